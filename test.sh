@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks, builds the normal and the
+# sanitizer (ASan + UBSan) trees, runs every test in the normal build and the
+# fast tests in the sanitizer build. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+
+# Real-world PPD input for the corpus test, unpacked once.
+export PSDLG_PPD_CORPUS=${PSDLG_PPD_CORPUS:-$PWD/build/ppd-corpus}
+corpus_tool=../shared/tools/make-ppd-corpus.sh
+if [ ! -d "$PSDLG_PPD_CORPUS/openprinting" ] && [ -f "$corpus_tool" ]; then
+  bash "$corpus_tool" "$PSDLG_PPD_CORPUS" >/dev/null
+fi
+
+tools/build.sh build -DPSDLG_SANITIZE=OFF
+tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF
+
+status=0
+ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
+ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+exit $status
