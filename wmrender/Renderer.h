@@ -1,0 +1,32 @@
+// One watermark job: read the job file, choose paper and orientation on the
+// job's printer, print the text once as glyph outlines or as text into the
+// printer's output file, and write the box size and the too-large flag back.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/gdi/DeviceContext.h"
+#include "wmrender/WatermarkJob.h"
+
+namespace wmrender {
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitCannotOpen = -1;  // the job file could not be opened (read or write back)
+constexpr int kExitIoFailed = -2;    // reading or writing failed
+constexpr int kExitShort = -3;       // fewer than 328 bytes read or written
+
+constexpr int kWatermarkEscape = 4999;  // carries boxWidth, boxHeight (s32 each) to the driver
+constexpr const char* kFontMessage = "  YIKES! Cannot create watermark font\n";
+
+// Runs the job in the file at `jobPath`. Messages go to `console`.
+int RunWatermarkJob(const std::string& jobPath, std::FILE* console);
+
+// Draws the job on a context whose printer is set up: measures the text,
+// stores the box in `job`, starts the document, sends the escape and starts
+// the page. Returns early (the document not started or without a page)
+// when the font or the document cannot be had; the caller ends both.
+void RenderWatermark(platform::gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* console);
+
+}  // namespace wmrender
