@@ -26,11 +26,18 @@ void MessageLoop::Reset() {
   ready_.clear();
   timers_.clear();
   sources_.clear();
+  tasks_.clear();
   windowDispatcher_ = nullptr;
   depth_ = 0;
 }
 
 void MessageLoop::Post(const Message& message) { posted_.push_back(message); }
+
+void MessageLoop::PostTask(std::function<void()> task) {
+  std::uintptr_t id = nextTask_++;
+  tasks_[id] = std::move(task);
+  PostThreadMessage(kMsgTask, id);
+}
 
 void MessageLoop::PostQuit(int exitCode) {
   quitPending_ = true;
@@ -148,6 +155,12 @@ void MessageLoop::Dispatch(const Message& message) {
     if (it == timers_.end() || !it->second.proc) return;
     TimerProc proc = it->second.proc;  // the callback may kill its own timer
     proc(message.wParam);
+  } else if (message.id == kMsgTask) {
+    auto it = tasks_.find(message.wParam);
+    if (it == tasks_.end()) return;
+    std::function<void()> task = std::move(it->second);
+    tasks_.erase(it);
+    task();
   } else if (message.id == kMsgSourceReady) {
     auto it = sources_.find(message.wParam);
     if (it == sources_.end()) return;

@@ -36,6 +36,7 @@ namespace platform::loop {
 constexpr unsigned kMsgQuit = 0x0012;         // wParam: exit code
 constexpr unsigned kMsgTimer = 0x0113;        // wParam: TimerId
 constexpr unsigned kMsgSourceReady = 0x03FF;  // wParam: SourceId whose descriptor is readable
+constexpr unsigned kMsgTask = 0x03FE;         // wParam: id of a task posted with PostTask
 constexpr unsigned kMsgUser = 0x0400;
 
 using TimerId = std::uintptr_t;   // 0 is never a valid timer
@@ -96,6 +97,10 @@ class MessageLoop {
   void PostThreadMessage(unsigned id, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     Post(Message{0, id, wParam, lParam});
   }
+  // Posts a kMsgTask message; Dispatch runs `task`. Lets platform code defer
+  // work to message dispatch (a DDE callback runs from Dispatch, never from
+  // inside the call that caused it). Tasks dropped by Reset never run.
+  void PostTask(std::function<void()> task);
   // Makes GetMessage return false (with a kMsgQuit message) once the posted
   // messages ahead of it are taken. A second PostQuit before that only
   // replaces the exit code.
@@ -164,6 +169,8 @@ class MessageLoop {
   std::deque<SourceId> ready_;        // sources found readable, oldest first
   std::map<TimerId, Timer> timers_;   // ordered by id: equal due times go in creation order
   std::map<SourceId, Source> sources_;
+  std::map<std::uintptr_t, std::function<void()>> tasks_;
+  std::uintptr_t nextTask_ = 1;
   TimerId nextTimer_ = 1;
   SourceId nextSource_ = 1;
   WindowDispatcher windowDispatcher_;

@@ -211,3 +211,22 @@ TEST_F(LoopTest, WaiterSleepsUntilNextTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoopTest, PostedTaskRunsFromDispatchInQueueOrder) {
+  std::vector<int> order;
+  loop().PostThreadMessage(kMsgUser);
+  loop().PostTask([&] { order.push_back(1); });
+  EXPECT_TRUE(order.empty()) << "a task never runs inside PostTask";
+  Message m;
+  ASSERT_TRUE(loop().GetMessage(m));
+  EXPECT_EQ(kMsgUser, m.id);
+  ASSERT_TRUE(loop().GetMessage(m));
+  EXPECT_EQ(kMsgTask, m.id);
+  loop().Dispatch(m);
+  loop().Dispatch(m);  // a task runs once
+  EXPECT_EQ(std::vector<int>{1}, order);
+}
+
+}  // namespace
