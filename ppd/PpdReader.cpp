@@ -1,0 +1,130 @@
+#include "ppd/PpdReader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace ppd {
+namespace {
+
+constexpr std::uint8_t ClassOf(int c) {
+  std::uint8_t f = 0;
+  const bool printable = c >= 0x21 && c <= 0x7E;
+  if (printable || c == '\t' || c == '\n' || c == '\r' || c == ' ') f |= kClassText;
+  if (printable && c != ':') f |= kClassKeyword;
+  if (printable && c != ':' && c != '/') f |= kClassOption;
+  if ((printable && c != ':') || c == '\t' || c == ' ') f |= kClassTranslation;
+  if (c == '\t' || c == ' ') f |= kClassBlank;
+  if (c == '\n' || c == '\r') f |= kClassLineEnd;
+  if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) f |= kClassHexLetter;
+  if (c >= '0' && c <= '9') f |= kClassDigit;
+  return f;
+}
+
+struct ClassTable {
+  std::uint8_t v[256];
+  constexpr ClassTable() : v() {
+    for (int c = 0; c < 256; ++c) v[c] = ClassOf(c);
+  }
+};
+
+struct CrcTable {
+  std::uint16_t v[256];
+  constexpr CrcTable() : v() {
+    for (int i = 0; i < 256; ++i) {
+      std::uint16_t crc = static_cast<std::uint16_t>(i << 8);
+      for (int bit = 0; bit < 8; ++bit)
+        crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+      v[i] = crc;
+    }
+  }
+};
+
+constexpr ClassTable kClasses;
+constexpr CrcTable kCrc;
+
+}  // namespace
+
+const std::uint8_t kCharClass[256] = {
+#define PPD_ROW(i) kClasses.v[i], kClasses.v[i + 1], kClasses.v[i + 2], kClasses.v[i + 3], \
+                   kClasses.v[i + 4], kClasses.v[i + 5], kClasses.v[i + 6], kClasses.v[i + 7]
+#define PPD_ROWS(i) PPD_ROW(i), PPD_ROW(i + 8), PPD_ROW(i + 16), PPD_ROW(i + 24)
+    PPD_ROWS(0),   PPD_ROWS(32),  PPD_ROWS(64),  PPD_ROWS(96),
+    PPD_ROWS(128), PPD_ROWS(160), PPD_ROWS(192), PPD_ROWS(224),
+#undef PPD_ROWS
+#undef PPD_ROW
+};
+
+const std::uint16_t kCrc16Table[256] = {
+#define PPD_ROW(i) kCrc.v[i], kCrc.v[i + 1], kCrc.v[i + 2], kCrc.v[i + 3], \
+                   kCrc.v[i + 4], kCrc.v[i + 5], kCrc.v[i + 6], kCrc.v[i + 7]
+#define PPD_ROWS(i) PPD_ROW(i), PPD_ROW(i + 8), PPD_ROW(i + 16), PPD_ROW(i + 24)
+    PPD_ROWS(0),   PPD_ROWS(32),  PPD_ROWS(64),  PPD_ROWS(96),
+    PPD_ROWS(128), PPD_ROWS(160), PPD_ROWS(192), PPD_ROWS(224),
+#undef PPD_ROWS
+#undef PPD_ROW
+};
+
+std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t crc) {
+  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update(crc, data[i]);
+  return crc;
+}
+
+bool PpdReader::Open(const char* path, std::uint16_t* checksum) {
+  Close();
+  if (!file_.Open(path)) return false;
+  view_ = cursor_ = file_.Data();
+  end_ = view_ + file_.Size();
+  crc_ = 0;
+  checksum_ = checksum ? checksum : &scratch_;
+  *checksum_ = 0;
+  return true;
+}
+
+bool PpdReader::OpenBytes(const unsigned char* data, std::size_t size, std::uint16_t* checksum) {
+  Close();
+  if (data == nullptr || size == 0) return false;
+  view_ = cursor_ = data;
+  end_ = data + size;
+  crc_ = 0;
+  checksum_ = checksum ? checksum : &scratch_;
+  *checksum_ = 0;
+  return true;
+}
+
+void PpdReader::Close() {
+  file_.Unmap();
+  view_ = cursor_ = end_ = nullptr;
+  checksum_ = &scratch_;
+}
+
+PpdStatement::PpdStatement() {
+  keyword[0] = option[0] = translation[0] = '\0';
+  valueCapacity = 1024;
+  value = static_cast<char*>(std::malloc(valueCapacity + 1));
+  if (!value) throw std::bad_alloc();
+  value[0] = '\0';
+}
+
+PpdStatement::~PpdStatement() { std::free(value); }
+
+void PpdStatement::AppendValue(const unsigned char* bytes, std::size_t count) {
+  if (count == 0) return;
+  if (count > valueCapacity - valueLen) {
+    // Grow geometrically, so a value of megabytes costs linear time.
+    std::size_t want = std::size_t{valueLen} + count;
+    if (want >= UINT32_MAX / 2) throw std::bad_alloc();
+    std::size_t capacity = std::size_t{valueCapacity} * 2;
+    if (capacity < want) capacity = want;
+    capacity = (capacity + 1023) & ~std::size_t{1023};
+    char* bigger = static_cast<char*>(std::realloc(value, capacity + 1));
+    if (!bigger) throw std::bad_alloc();
+    value = bigger;
+    valueCapacity = static_cast<std::uint32_t>(capacity);
+  }
+  std::memcpy(value + valueLen, bytes, count);
+  valueLen += static_cast<std::uint32_t>(count);
+  value[valueLen] = '\0';
+}
+
+}  // namespace ppd
