@@ -267,6 +267,17 @@ int Add(const Args& args) {
   reg::RegKey printer, paperKey, portKey;
   step(begun, "cannot start the registry transaction");
   if (r == reg::kRegOk) step(printer.Create(printers, o.name), "cannot create the printer key");
+  // A printer added again on another port leaves its old port behind,
+  // unless another printer still uses it.
+  std::string oldPort;
+  if (r == reg::kRegOk && printer.QueryString("Port", oldPort) == reg::kRegOk &&
+      !platform::text::EqualNoCase1252(oldPort, o.port) && !oldPort.empty() &&
+      oldPort.find('\\') == std::string::npos && !PortInUse(printers, oldPort, o.name)) {
+    for (const char* key : {kKvxPortsKey, kDnpPortsKey}) {
+      reg::RegResult d = reg::DeleteKeyTree(std::string(key) + "\\" + oldPort);
+      if (d != reg::kRegNotFound) step(d, "cannot remove the old port " + Cp1252ToUtf8(oldPort));
+    }
+  }
   if (r == reg::kRegOk) {
     step(printer.SetString("Port", o.port), "cannot write Port");
     step(printer.SetString("Printer Driver", o.model), "cannot write Printer Driver");
