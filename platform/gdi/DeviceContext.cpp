@@ -124,6 +124,8 @@ int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
   header += "%%Title: " + DscText(info.documentName) + "\n";
   header += "%%For: " + DscText(settings_.deviceName) + "\n";
   header += "%%BoundingBox: 0 0 " + Int(std::lround(wPt)) + " " + Int(std::lround(hPt)) + "\n";
+  if (const PaperInfo* paper = printer_->FindPaper(settings_.paperSize))
+    header += "%%DocumentMedia: " + DscText(paper->keyword) + " " + Num(wPt) + " " + Num(hPt) + " 0 () ()\n";
   header += "%%DocumentData: Clean7Bit\n%%LanguageLevel: 2\n%%Pages: (atend)\n%%EndComments\n";
   header += "%%BeginProlog\n/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def\n%%EndProlog\n";
   header += "%%BeginSetup\n<< /PageSize [" + Num(wPt) + " " + Num(hPt) + "] >> setpagedevice\n%%EndSetup\n";

@@ -68,15 +68,17 @@ std::unique_ptr<Printer> Printer::Open(std::string_view name) {
   PrinterInfo info;
   info.name = std::string(name);
   uint32_t resolution = 600, color = 0, paper = 0, orientation = kOrientationPortrait;
+  uint32_t defaultColor = kColorColor;
   if (!ReadText(key, "Port", info.port, name) || !ReadText(key, "Printer Driver", info.model, name) ||
       !ReadText(key, "Driver File", info.driverFile, name) ||
       !ReadDword(key, "Resolution", resolution, name) || !ReadDword(key, "Color Device", color, name) ||
-      !ReadDword(key, "Default Paper", paper, name) || !ReadDword(key, "Orientation", orientation, name)) {
+      !ReadDword(key, "Default Paper", paper, name) || !ReadDword(key, "Default Color", defaultColor, name) || !ReadDword(key, "Orientation", orientation, name)) {
     return nullptr;
   }
   // Out-of-range numbers are taken as "not set" rather than trusted.
   info.resolution = (resolution > 0 && resolution <= 9600) ? static_cast<int32_t>(resolution) : 600;
   info.colorDevice = color != 0;
+  info.defaultColor = defaultColor == kColorMonochrome ? kColorMonochrome : kColorColor;
   info.defaultPaper = static_cast<int32_t>(paper);
   info.orientation = orientation == kOrientationLandscape ? kOrientationLandscape : kOrientationPortrait;
 
@@ -124,7 +126,7 @@ DocumentSettings Printer::CurrentSettings() const {
   s.resolution = static_cast<int16_t>(info_.resolution);
   if (info_.colorDevice) {
     s.fields |= kFieldColor;
-    s.color = kColorColor;
+    s.color = info_.defaultColor;
   }
   return s;
 }
@@ -158,7 +160,8 @@ bool RegisterPrinter(const PrinterInfo& info) {
             key.SetDword("Resolution", static_cast<uint32_t>(info.resolution)) == reg::kRegOk &&
             key.SetDword("Color Device", info.colorDevice ? 1 : 0) == reg::kRegOk &&
             key.SetDword("Default Paper", static_cast<uint32_t>(info.defaultPaper)) == reg::kRegOk &&
-            key.SetDword("Orientation", static_cast<uint32_t>(info.orientation)) == reg::kRegOk;
+            key.SetDword("Orientation", static_cast<uint32_t>(info.orientation)) == reg::kRegOk &&
+            key.SetDword("Default Color", static_cast<uint32_t>(info.defaultColor)) == reg::kRegOk;
   if (ok) {
     key.DeleteKey("Papers");  // a fresh list, in the given order
     reg::RegKey papers;

@@ -6,7 +6,9 @@
 // "Resolution", "Color Device", "Default Paper", "Orientation" (REG_DWORD),
 // and the sub-key "Papers" with one 12-byte REG_BINARY value per paper, in
 // order, named by the PPD keyword: s32 paper id, s32 width, s32 height, in
-// tenths of a millimetre, little-endian.
+// tenths of a millimetre, little-endian. An optional "Default Color"
+// (REG_DWORD 1 monochrome, 2 colour) holds a colour printer's current colour
+// setting; without it a colour printer prints in colour.
 //
 // DocumentSettings stands in for the platform's device-mode record: it says
 // which fields it carries and their values. MergeSettings combines a caller's
@@ -62,6 +64,7 @@ struct PrinterInfo {
   std::string driverFile;    // "Driver File"
   int32_t resolution = 600;  // "Resolution", dots per inch
   bool colorDevice = false;  // "Color Device"
+  int16_t defaultColor = kColorColor;  // "Default Color", used on colour printers
   int32_t defaultPaper = 0;  // "Default Paper", a paper id
   int16_t orientation = kOrientationPortrait;  // "Orientation"
   std::vector<PaperInfo> papers;  // "Papers", in order
@@ -83,7 +86,7 @@ class Printer {
   const std::vector<PaperInfo>& Papers() const { return info_.papers; }
 
   // The printer's current settings: orientation, paper, resolution, and the
-  // colour field when the printer prints in colour (colour then).
+  // colour field (its "Default Color") when the printer prints in colour.
   DocumentSettings CurrentSettings() const;
 
   // Combines `in` with the current settings into `out` (which may be `in`):
