@@ -13,7 +13,10 @@ constexpr std::uint8_t ClassOf(int c) {
   if (printable || c == '\t' || c == '\n' || c == '\r' || c == ' ') f |= kClassText;
   if (printable && c != ':') f |= kClassKeyword;
   if (printable && c != ':' && c != '/') f |= kClassOption;
-  if ((printable && c != ':') || c == '\t' || c == ' ') f |= kClassTranslation;
+  // Bytes 0x80-0xFF are allowed in translations too: many real files write
+  // national characters there unescaped, and refusing them would drop the
+  // whole statement (an OpenUI block with all its options).
+  if ((printable && c != ':') || c == '\t' || c == ' ' || c >= 0x80) f |= kClassTranslation;
   if (c == '\t' || c == ' ') f |= kClassBlank;
   if (c == '\n' || c == '\r') f |= kClassLineEnd;
   if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) f |= kClassHexLetter;

@@ -24,7 +24,7 @@ enum CharClass : std::uint8_t {
   kClassText = 0x01,         // tab, LF, CR, space, 0x21-0x7E
   kClassKeyword = 0x02,      // 0x21-0x7E except ':'
   kClassOption = 0x04,       // 0x21-0x7E except ':' and '/'
-  kClassTranslation = 0x08,  // tab, space, 0x21-0x7E except ':'
+  kClassTranslation = 0x08,  // tab, space, 0x21-0x7E except ':', 0x80-0xFF
   kClassBlank = 0x10,        // tab, space
   kClassLineEnd = 0x20,      // LF, CR
   kClassHexLetter = 0x40,    // A-F, a-f
