@@ -434,8 +434,30 @@ RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string&
             (RegLastError().empty() ? "" : " (" + RegLastError() + ")");
     return r;
   }
+  // Section lines show the names as they were created, whatever case the
+  // caller typed.
+  std::string stored;
+  RegKey walk;
+  walk.Open("", RegAccess::Read);
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start), name;
+    for (uint32_t i = 0; walk.EnumKey(i, name) == kRegOk; ++i) {
+      if (text::EqualNoCase1252(name, part)) {
+        part = name;
+        break;
+      }
+    }
+    stored += (stored.empty() ? "" : "\\") + part;
+    RegKey next;
+    if (next.Open(walk, part, RegAccess::Read) != kRegOk) break;
+    walk = std::move(next);
+    start = end + 1;
+  }
   out = "REGEDIT4\r\n\r\n";
-  return ExportKey(key, path, out, error);
+  return ExportKey(key, stored.size() == path.size() ? stored : path, out, error);
 }
 
 }  // namespace platform::registry

@@ -57,6 +57,8 @@ TEST_F(RegFileTest, ImportThenExportGivesTheSameFile) {
   std::string out;
   ASSERT_EQ(kRegOk, ExportRegFile("HKEY_LOCAL_MACHINE\\System\\Printers\\Demo", out, error)) << error;
   EXPECT_EQ(kCanonical, out);
+  ASSERT_EQ(kRegOk, ExportRegFile("hklm\\SYSTEM\\printers\\DEMO\\", out, error)) << error;
+  EXPECT_EQ(kCanonical, out);  // names as created, whatever case was asked for
 
   // What the values hold, not only how they print.
   RegKey key;
