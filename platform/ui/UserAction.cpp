@@ -1,5 +1,6 @@
 #include "platform/ui/UserAction.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/Ui.h"
@@ -22,15 +23,6 @@ Dialog* OwningDialog(Window* window) {
   for (Window* w = window; w; w = w->GetParent())
     if (auto* dialog = dynamic_cast<Dialog*>(w)) return dialog;
   return nullptr;
-}
-
-bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0') return false;
-  value = static_cast<int>(v);
-  return true;
 }
 
 }  // namespace
@@ -136,15 +128,11 @@ ActionResult FocusControl(Control& control) {
 ActionResult Spin(Control& control, bool up) {
   if (control.Kind() != ControlKind::UpDown) return WrongKind(control, "an up-down control");
   if (auto r = Usable(control); !r.ok) return r;
-  Control* buddy = control.GetBuddy();
-  int pos = control.GetPos();
-  int shown = 0;
-  if (buddy && ParseInt(buddy->GetWindowText(), shown)) pos = shown;  // the buddy's number is the position
-  const int low = control.GetRangeLow(), high = control.GetRangeHigh();
-  const int target = up ? high : low;
-  int step = control.GetStep() > 0 ? control.GetStep() : 1;
-  int next = pos < target ? std::min(pos + step, target) : pos > target ? std::max(pos - step, target) : pos;
-  if (next == control.GetPos() && (!buddy || buddy->GetWindowText() == std::to_string(next))) return {};
+  const int pos = control.GetPos();  // the buddy's number when it shows one
+  const int target = up ? control.GetRangeHigh() : control.GetRangeLow();
+  const int step = control.GetStep() > 0 ? control.GetStep() : 1;
+  const int next = pos < target ? std::min(pos + step, target) : pos > target ? std::max(pos - step, target) : pos;
+  if (next == pos) return {};  // at the end of the range: nothing moves
   control.SetPos(next);
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Dialog.h"
@@ -279,6 +280,18 @@ void Control::SetPos(int pos) {
   if (kind_ == ControlKind::UpDown) {
     if (Control* buddy = GetBuddy()) buddy->SetWindowText(std::to_string(pos_));
   }
+}
+
+int Control::GetPos() const {
+  if (kind_ == ControlKind::UpDown) {
+    if (Control* buddy = GetBuddy()) {
+      const std::string& text = buddy->text_;
+      char* end = nullptr;
+      long value = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+      if (!text.empty() && *end == '\0') return ClampPos(static_cast<int>(value));
+    }
+  }
+  return pos_;
 }
 
 void Control::SetBitmap(std::shared_ptr<const Bitmap> bitmap) {

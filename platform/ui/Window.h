@@ -188,7 +188,9 @@ class Control final : public Window {
   int GetRangeLow() const { return low_; }
   int GetRangeHigh() const { return high_; }
   void SetPos(int pos);
-  int GetPos() const { return pos_; }
+  // An up-down control with a buddy reads the buddy's number when it is one
+  // (the user may have typed it), else its own position.
+  int GetPos() const;
   void SetStep(int step) { step_ = step; }
   int GetStep() const { return step_; }
   void SetBuddyId(int id) { buddyId_ = id; }

@@ -89,6 +89,10 @@ int FindExact(const Control& control, const std::string& text) {
   return -1;
 }
 
+// The back end installed on this thread: a later one replaces an earlier
+// one, and only the installed one uninstalls.
+thread_local HeadlessBackend* installed = nullptr;
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::string_view scriptText) {
@@ -100,9 +104,12 @@ HeadlessBackend::HeadlessBackend(std::string_view scriptText) {
   }
   SetBackend(this);
   loop::MessageLoop::Current().SetWaiter(std::make_unique<ScriptWaiter>(this));
+  installed = this;
 }
 
 HeadlessBackend::~HeadlessBackend() {
+  if (installed != this) return;
+  installed = nullptr;
   if (&CurrentBackend() == this) SetBackend(nullptr);
   loop::MessageLoop::Current().SetWaiter(nullptr);
 }
