@@ -1,11 +1,126 @@
 #include "app/DriverApp.h"
 
+#include <filesystem>
+
+#include "app/DriverSheet.h"
 #include "link/DriverLink.h"
+#include "platform/shell/Shell.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/PropertySheet.h"
+#include "ppd/PpdImage.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// The help file beside the program: its own path with the extension ".html"
+// (Windows-1252, as the help request carries it).
+std::string HelpFilePath() {
+  std::string own = platform::shell::OwnExecutablePath();
+  if (own.empty()) return "psdlg.html";
+  std::filesystem::path path(own);
+  path.replace_extension(".html");
+  std::string cp1252;
+  if (!platform::text::Utf8ToCp1252(path.string(), cp1252)) return path.string();
+  return cp1252;
+}
+
+}  // namespace
+
+CDriverApp::CDriverApp() { SetHelpFile(HelpFilePath()); }
+
+CDriverApp::~CDriverApp() {
+  if (context_.database) ppd::PpdImage::Free(const_cast<ppd::PpdDatabase*>(context_.database));
+  context_.database = nullptr;
+}
+
+std::string CDriverApp::PpdPathFor(std::string_view driverFilePath) {
+  if (driverFilePath.size() < 3) return {};
+  std::string path(driverFilePath);
+  path.replace(path.size() - 3, 3, "ppd");
+  return path;
+}
 
 bool CDriverApp::InitInstance() {
-  if (!DriverLink::ReceiveSettings(ownerWindow_, working_)) return false;  // nothing shown, nothing sent
-  received_ = working_;
-  // The property sheet is not built yet: the record goes back unchanged.
-  DriverLink::ReplyOk(working_);
+  // (The 3-D controls and the control container need no switching on here.)
+  if (!DriverLink::ReceiveSettings(ownerWindow_, context_.record)) return false;  // nothing shown, nothing sent
+  received_ = context_.record;
+  switch (RunSheet()) {
+    case ui::kIdOk:
+      DriverLink::ReplyOk(context_.record);
+      break;
+    case ui::kIdCancel:
+      DriverLink::ReplyCancel();
+      break;
+    default:
+      // No PPD database, or the sheet was ended by the quit message of a
+      // driver disconnect: no reply.
+      break;
+  }
   return false;
+}
+
+int CDriverApp::RunSheet() {
+  std::string path = PpdPathFor(context_.record.GetText("driverFilePath"));
+  if (path.empty()) return 0;
+  const ppd::PpdDatabase* database = ppd::PpdCache::Load(platform::text::Cp1252ToUtf8(path).c_str());
+  if (!database) return 0;
+  context_.database = database;
+
+  CDriverSheet sheet(context_, nullptr);  // the driver's window belongs to another process
+  context_.record.SetInt("colorDevice", database->colorDevice != 0 ? 1 : 0);
+  return sheet.DoModal();
+}
+
+void CDriverApp::OpenTopic(std::uint32_t topic) {
+  if (topic <= 2)
+    WinHelp(0, ui::HelpCommand::Contents);
+  else
+    WinHelp(topic, ui::HelpCommand::Context);
+}
+
+void CDriverApp::OnHelp() {
+  ui::Window* focus = ui::GetFocus();
+  if (!focus) return;
+  const int id = focus->GetDlgCtrlID();
+  if (id == 0) return;
+  std::uint32_t topic = 0;
+  if (id == ui::kIdHelp) {
+    // The sheet's Help button: the topic of the current page.
+    auto* sheet = dynamic_cast<ui::PropertySheet*>(focus->GetParent());
+    ui::PropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
+    topic = page ? page->GetContextHelpId() : 0;
+  } else if (id == ui::kIdOk) {
+    topic = 1;
+  } else if (id == ui::kIdCancel) {
+    WinHelp(0, ui::HelpCommand::Contents);
+    return;
+  } else {
+    topic = focus->GetContextHelpId();
+    if (topic == 0) {
+      // A window without its own topic (the edit inside a combo box) takes
+      // its parent's.
+      ui::Window* parent = focus->GetParent();
+      if (!parent) {
+        WinHelp(0, ui::HelpCommand::Contents);
+        return;
+      }
+      topic = static_cast<std::uint32_t>(parent->GetDlgCtrlID());
+    }
+  }
+  OpenTopic(topic);
+}
+
+bool CDriverApp::OnHelpInfo(ui::Dialog& dialog, const ui::HelpInfo& info) {
+  ui::Window* focus = ui::GetFocus();
+  if (!focus) return false;
+  const int id = focus->GetDlgCtrlID();
+  auto* app = dynamic_cast<CDriverApp*>(ui::WinApp::Current());
+  if (app) {
+    if (id == ui::kIdOk || id == ui::kIdCancel)
+      app->WinHelp(0, ui::HelpCommand::Contents);
+    else
+      app->OpenTopic(focus->GetContextHelpId());
+  }
+  return dialog.ui::Dialog::OnHelpInfo(info);
 }

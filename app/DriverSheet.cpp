@@ -1,0 +1,25 @@
+#include "app/DriverSheet.h"
+
+#include "resources/Dialogs.h"
+
+CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* owner)
+    : PropertySheet(context.record.GetText("modelName"), owner, 0),
+      layout_(context),
+      paper_(resources::kPaperPage),
+      features_(resources::kFeaturesPage),
+      overlay_(resources::kOverlayPage),
+      fonts_(resources::kFontsPage),
+      consumables_(resources::kConsumablesPage),
+      settings_(resources::kSettingsPage),
+      about_(resources::kAboutPage) {
+  AddPage(&layout_);
+  AddPage(&paper_);
+  AddPage(&features_);
+  AddPage(&overlay_);
+  AddPage(&fonts_);
+  if (context.record.GetInt("showPrinterPages") != 0) {
+    AddPage(&consumables_);
+    AddPage(&settings_);
+  }
+  AddPage(&about_);
+}
