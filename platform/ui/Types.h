@@ -35,6 +35,8 @@ enum class ControlKind {
 };
 
 const char* KindName(ControlKind kind);
+// "a check box", "an edit".
+const char* KindWithArticle(ControlKind kind);
 
 // Styles of a control template (bit set).
 namespace style {

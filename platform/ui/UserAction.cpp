@@ -16,7 +16,7 @@ ActionResult Usable(const Control& control) {
 
 ActionResult WrongKind(const Control& control, const char* wanted) {
   return ActionResult::Fail(std::string(wanted) + " at " + std::to_string(control.GetDlgCtrlID()),
-                            "a " + std::string(KindName(control.Kind())));
+                            std::string(KindWithArticle(control.Kind())));
 }
 
 Dialog* OwningDialog(Window* window) {

@@ -30,6 +30,26 @@ const char* KindName(ControlKind kind) {
   return "control";
 }
 
+const char* KindWithArticle(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Static: return "a static text";
+    case ControlKind::GroupBox: return "a group box";
+    case ControlKind::PushButton: return "a push button";
+    case ControlKind::CheckBox: return "a check box";
+    case ControlKind::RadioButton: return "a radio button";
+    case ControlKind::Edit: return "an edit";
+    case ControlKind::DropDownList: return "a drop-down list";
+    case ControlKind::DropDownCombo: return "a combo box";
+    case ControlKind::ListBox: return "a list box";
+    case ControlKind::UpDown: return "an up-down control";
+    case ControlKind::ProgressBar: return "a progress bar";
+    case ControlKind::Picture: return "a picture";
+    case ControlKind::DateTimePicker: return "a date/time picker";
+    case ControlKind::TabControl: return "a tab control";
+  }
+  return "a control";
+}
+
 const char* NotifyName(Notify code) {
   switch (code) {
     case Notify::Clicked: return "clicked";

@@ -268,7 +268,7 @@ void HeadlessBackend::Execute(const ScriptCommand& cmd, Window& front) {
     bool wantCombo = verb == "select";
     if (wantCombo ? !c->IsComboBox() : c->Kind() != ControlKind::ListBox)
       return Fail(cmd.line, std::string(wantCombo ? "a drop-down list" : "a list box") + " at " + std::to_string(c->GetDlgCtrlID()),
-                  std::string("a ") + KindName(c->Kind()));
+                  std::string(KindWithArticle(c->Kind())));
     const ScriptArg& which = cmd.args[2];
     int index = which.kind == Kind::Index ? static_cast<int>(which.number) : FindExact(*c, which.text);
     if (index < 0 || index >= c->GetCount()) {
@@ -352,7 +352,7 @@ void HeadlessBackend::ExpectControl(const ScriptCommand& cmd, Window& front) {
   if (!c) return Fail(cmd.line, "control " + name + " in " + DescribeFront(front), "no such control");
   const std::string& what = cmd.args[2].text;
   auto wrongKind = [&](const char* wanted) {
-    Fail(cmd.line, std::string(wanted) + " at " + name, std::string("a ") + KindName(c->Kind()));
+    Fail(cmd.line, std::string(wanted) + " at " + name, std::string(KindWithArticle(c->Kind())));
   };
   if (what == "enabled" || what == "disabled") {
     bool enabled = c->IsWindowEnabled();

@@ -115,7 +115,7 @@ TEST_F(ScriptTest, FailuresNameTheLineAndCancelEveryOpenWindow) {
       {"click 112\n", "script:1: expected an enabled check box 112; saw it is disabled", kIdCancel},
       {"select 110 \"Vier\"\n", "script:1: expected an item \"Vier\" in 110; saw items \"Eins\" \"Zwei\" \"Drei\"",
        kIdCancel},
-      {"select 100 #0\n", "script:1: expected a drop-down list at 100; saw a edit", kIdCancel},
+      {"select 100 #0\n", "script:1: expected a drop-down list at 100; saw an edit", kIdCancel},
       {"\n# comment\nexpect 103 checked\nok\n", "script:3: expected 103 checked; saw 103 unchecked", kIdCancel},
       {"expect 110 items \"Eins\"\n",
        "script:1: expected 110 items \"Eins\"; saw 110 items \"Eins\" \"Zwei\" \"Drei\"", kIdCancel},
