@@ -78,6 +78,37 @@ TEST_F(RegFileTest, ImportThenExportGivesTheSameFile) {
   EXPECT_EQ(41u, data.size());
 }
 
+TEST_F(RegFileTest, EveryByteAndTypeSurvivesExportAndImport) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  {
+    RegKey key;
+    ASSERT_EQ(kRegOk, key.Create("Bytes\\Sub"));
+    ASSERT_EQ(kRegOk, key.SetBinary("all", all));
+    ASSERT_EQ(kRegOk, key.SetValue("sz", kRegSz, all.data() + 1, 255));  // high bytes, quotes, backslashes
+    ASSERT_EQ(kRegOk, key.SetValue("odd type", 0x2A, "xy", 2));
+    ASSERT_EQ(kRegOk, key.SetValue("", kRegExpandSz, "%TEMP%\0", 7));
+  }
+  std::string out, error;
+  ASSERT_EQ(kRegOk, ExportRegFile("Bytes", out, error)) << error;
+  SetRegistryDatabase(dir_ + "/second.sqlite");
+  ASSERT_EQ(kRegOk, ImportRegFile(out, error)) << error;
+  RegKey key;
+  ASSERT_EQ(kRegOk, key.Open("Bytes\\Sub", RegAccess::Read));
+  std::vector<RegValue> values;
+  ASSERT_EQ(kRegOk, key.ListValues(values));
+  ASSERT_EQ(4u, values.size());
+  EXPECT_EQ(all, values[0].data);
+  EXPECT_EQ(kRegSz, values[1].type);
+  EXPECT_EQ(all.substr(1), values[1].data);
+  EXPECT_EQ(0x2Au, values[2].type);
+  EXPECT_EQ("odd type", values[2].name);
+  EXPECT_EQ(std::string("%TEMP%\0", 7), values[3].data);
+  std::string again;
+  ASSERT_EQ(kRegOk, ExportRegFile("Bytes", again, error));
+  EXPECT_EQ(out, again);
+}
+
 TEST_F(RegFileTest, Utf8WithByteOrderMarkReadsAsWindows1252) {
   std::string utf8 =
       "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K\\B\xC3\xBCro]\n\"Name\"=\"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\"\n";
