@@ -1,5 +1,9 @@
 #include "psdlg/UiChoice.h"
 
+#ifdef PSDLG_HAVE_FLTK
+#include "platform/ui/fltk/FltkBackend.h"
+#endif
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,10 +11,17 @@ namespace psdlg {
 namespace {
 
 // The display back end of this build, installed for the thread, or nullptr
-// when the build has none. A toolkit back end hooks in here.
-std::unique_ptr<platform::ui::Backend> MakeDisplayBackend(std::string& error) {
+// with `error` when the build has none or it cannot open a display.
+std::unique_ptr<platform::ui::Backend> MakeDisplayBackend(const char* wanted, std::string& error) {
+#ifdef PSDLG_HAVE_FLTK
+  if (!wanted || std::strcmp(wanted, "fltk") == 0) return platform::ui::fltk::CreateBackend(error);
+  error = std::string("unknown PSDLG_UI \"") + wanted + "\" (headless or fltk)";
+  return nullptr;
+#else
+  (void)wanted;
   error = "no display back end is available (set PSDLG_UI=headless and PSDLG_SCRIPT to run a UI script)";
   return nullptr;
+#endif
 }
 
 }  // namespace
@@ -28,7 +39,7 @@ bool ChooseUi(UiChoice& choice, std::string& error) {
     }
     return true;
   }
-  choice.display = MakeDisplayBackend(error);
+  choice.display = MakeDisplayBackend(uiNamed ? ui : nullptr, error);
   return choice.display != nullptr;
 }
 

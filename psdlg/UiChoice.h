@@ -1,7 +1,8 @@
 // Which back end shows psdlg's windows. The one place that decides:
 //  - PSDLG_UI=headless, or PSDLG_SCRIPT set without PSDLG_UI: the headless
 //    back end playing the script (no script: an empty one);
-//  - otherwise the display back end, when this build has one.
+//  - otherwise the display back end (PSDLG_UI=fltk or unset), when this
+//    build has one and a display can be opened.
 #pragma once
 
 #include <memory>
