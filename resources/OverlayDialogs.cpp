@@ -71,7 +71,7 @@ constexpr ControlTemplate kWatermarkControls[] = {
     {1372, K::CheckBox, "Nur als Outline", 15, 153, 110, 10, s::kDisabled},
     {kNone, K::GroupBox, "Position", 7, 173, 256, 50, 0},
     {1373, K::RadioButton, "Mitte", 15, 186, 110, 10, s::kGroup},
-    {1374, K::RadioButton, "Position Relativ zu Mitte", 15, 203, 110, 10, 0},
+    {1374, K::RadioButton, "Position Relativ zu Mitte", 15, 203, 116, 10, 0},
     {1384, K::Static, "x", 135, 188, 8, 8, s::kGroup},
     {1375, K::Edit, nullptr, 145, 186, 40, 12, 0},
     {1376, K::UpDown, nullptr, 185, 186, 10, 12, 0, 0, 1375},

@@ -11,7 +11,7 @@ constexpr ControlTemplate kFontsControls[] = {
     {kNone, K::Static, "TrueType Schriftarten an den Drucker senden als:", 7, 7, 229, 8, 0},
     {1120, K::DropDownList, nullptr, 7, 18, 229, 60, 0},
     {1121, K::RadioButton, "Schriftart als True Type downloaden", 7, 40, 229, 10, s::kGroup},
-    {1122, K::RadioButton, "Ersetzungstabelle benutzen", 13, 56, 110, 10, 0},
+    {1122, K::RadioButton, "Ersetzungstabelle benutzen", 13, 56, 120, 10, 0},
     {kNone, K::GroupBox, nullptr, 7, 57, 229, 172, s::kGroup},
     {kNone, K::Static, "F\xFCr Systemschriftart:", 15, 72, 100, 8, 0},
     {1123, K::ListBox, nullptr, 15, 82, 100, 120, s::kSorted | s::kNotify | s::kVScroll},
@@ -24,9 +24,9 @@ constexpr ControlTemplate kFontsControls[] = {
 constexpr ControlTemplate kSettingsControls[] = {
     {kNone, K::Static, "M\xF6gliche Optionen", 7, 7, 130, 8, 0},
     {1140, K::ListBox, nullptr, 7, 17, 130, 105, s::kSorted | s::kNotify | s::kVScroll},
-    {1141, K::PushButton, "Hinzuf\xFCgen", 144, 35, 84, 14, 0},
-    {1142, K::PushButton, "Entfernen", 144, 55, 84, 14, 0},
-    {1144, K::PushButton, "Schnell konfigurieren", 144, 95, 84, 14, 0},
+    {1141, K::PushButton, "Hinzuf\xFCgen", 141, 35, 90, 14, 0},
+    {1142, K::PushButton, "Entfernen", 141, 55, 90, 14, 0},
+    {1144, K::PushButton, "Schnell konfigurieren", 141, 95, 90, 14, 0},
     {kNone, K::Static, "Installierte Optionen", 235, 7, 131, 8, 0},
     {1143, K::ListBox, nullptr, 235, 17, 131, 105, s::kSorted | s::kNotify | s::kVScroll},
     {kNone, K::GroupBox, "Druckerkommunikation", 7, 128, 180, 75, 0},
@@ -75,7 +75,7 @@ constexpr ControlTemplate kAboutControls[] = {
      s::kMultiLine | s::kCentered | s::kReadOnly | s::kVScroll},
     {1101, K::PushButton, "http://www.halvor-kvx.de", 7, 176, 229, 14, s::kOwnerDraw},
     {1103, K::PushButton, "http://shop.halvor-kvx.de", 7, 194, 229, 14, s::kOwnerDraw},
-    {1102, K::PushButton, "Auf Standardeinstellungen zurucksetzen", 46, 215, 150, 14, 0},
+    {1102, K::PushButton, "Auf Standardeinstellungen zurucksetzen", 36, 215, 170, 14, 0},
 };
 
 }  // namespace

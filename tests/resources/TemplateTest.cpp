@@ -242,3 +242,31 @@ TEST(Templates, BuildIntoDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Controls that are shown do not overlap one another (group boxes frame
+// others and are left out; a drop-down list counts with its closed height;
+// a check box or radio button may sit on a frame's top line).
+TEST(Templates, VisibleControlsDoNotOverlap) {
+  auto closed = [](const ControlTemplate& c) {
+    int cy = (c.kind == ControlKind::DropDownList || c.kind == ControlKind::DropDownCombo) ? 12 : c.cy;
+    return Rect{c.x, c.y, c.x + c.cx, c.y + cy};
+  };
+  for (const auto* d : resources::AllDialogs()) {
+    std::vector<const ControlTemplate*> shown;
+    for (const auto& c : d->controls)
+      if (c.kind != ControlKind::GroupBox && !(c.styles & style::kHidden)) shown.push_back(&c);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        Rect a = closed(*shown[i]), b = closed(*shown[j]);
+        bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        EXPECT_FALSE(overlap) << "dialog " << d->id << ": " << shown[i]->id << " (" << shown[i]->x << ","
+                              << shown[i]->y << ") and " << shown[j]->id << " (" << shown[j]->x << ","
+                              << shown[j]->y << ")";
+      }
+    }
+  }
+}
+
+}  // namespace

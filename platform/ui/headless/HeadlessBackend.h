@@ -32,6 +32,9 @@
 
 namespace platform::ui::headless {
 
+// psdlg's exit status when its UI script failed.
+constexpr int kScriptFailedExitStatus = 3;
+
 struct MessageBoxRecord {
   std::string text;     // Windows-1252
   std::string caption;  // Windows-1252

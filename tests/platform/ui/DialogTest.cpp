@@ -6,6 +6,7 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UserAction.h"
+#include "platform/ui/headless/RecordingDrawContext.h"
 #include "tests/platform/ui/TestDialog.h"
 
 namespace {
@@ -124,6 +125,42 @@ TEST_F(DialogTest, UpDownWritesItsBuddyAndSpinsFromTheBuddysNumber) {
   dialog.SetDlgItemText(kNumber, "3a");
   dialog.GetDlgItemInt(kNumber, &ok);
   EXPECT_FALSE(ok);
+}
+
+// An owner-drawn button is drawn by its dialog's DrawItem handler.
+constexpr ControlTemplate kDrawnControls[] = {
+    {300, ControlKind::PushButton, "www.example.de", 0, 0, 80, 12, style::kOwnerDraw},
+};
+constexpr DialogTemplate kDrawnTemplate = {903, "Gezeichnet", 80, 12, kDrawnControls};
+
+class DrawnDialog : public Dialog {
+ public:
+  DrawnDialog() : Dialog(kDrawnTemplate) {}
+  const MessageMap* GetMessageMap() const override {
+    static const MessageMap map = MakeMessageMap<DrawnDialog>({{300, Notify::DrawItem, &DrawnDialog::OnDraw}});
+    return &map;
+  }
+  void OnDraw(const Notification& n) {
+    n.draw->dc->DrawButtonFrame(n.draw->rect, n.draw->pressed);
+    n.draw->dc->DrawText(n.control->GetWindowText(), n.draw->rect, 0x0000FF, TextAlign::Center);
+  }
+};
+
+TEST(OwnerDraw, DrawItemReachesTheDialogWithTheButtonsState) {
+  DrawnDialog dialog;
+  dialog.Create(nullptr, 0, 0);
+  Control* button = dialog.GetDlgItem(300);
+  Rect size = DialogUnitsToPixels(0, 0, 80, 12);
+  std::string box = "0,0," + std::to_string(size.right) + "," + std::to_string(size.bottom);
+  headless::RecordingDrawContext dc;
+  button->SetPressed(true);
+  DrawOwnerDrawn(*button, dc);
+  button->SetPressed(false);
+  DrawOwnerDrawn(*button, dc);
+  EXPECT_EQ(dc.ops, (std::vector<std::string>{"frame " + box + " pressed",
+                                              "text \"www.example.de\" " + box + " #0000FF centred",
+                                              "frame " + box + " raised",
+                                              "text \"www.example.de\" " + box + " #0000FF centred"}));
 }
 
 // A dialog that opens a nested dialog from a timer while its own loop runs;
