@@ -181,6 +181,49 @@ TEST(SnmpSession, BadAnswersFailWithTheirCode) {
   }
 }
 
+TEST(SnmpSession, CutOrDamagedAnswersNeverReadPastTheDatagram) {
+  // Every cut of a good answer is malformed. Random damage may be taken or
+  // fail with one of the answer codes, but never makes the decoder read
+  // outside the datagram (the sanitizer build catches that).
+  std::size_t cut = 0;
+  std::uint32_t damage = 0;
+  FakeAgent agent([&](const AgentRequest& r) {
+    Bytes b = Encode(AnswerTo(r, 0x04, Bytes{'T', 'o', 'n', 'e', 'r'}));
+    if (cut) {
+      b.resize(cut);
+    } else {
+      b[damage % b.size()] ^= static_cast<std::uint8_t>(1 + (damage >> 8) % 255);
+    }
+    return std::vector<Bytes>{b};
+  });
+  agent.UseForSessions(kSilenceWaitMs);
+  VarBindList reference = OneBinding();
+  const std::size_t full = Encode(Answer{.requestId = 257, .name = reference[0].name, .valueTag = 0x04,
+                                         .valueContent = Bytes(5, 'x')}).size();
+  auto session = SnmpSession::Open("127.0.0.1", "public");
+  ASSERT_TRUE(session);
+  for (cut = 1; cut < full; ++cut) {
+    SCOPED_TRACE(cut);
+    VarBindList list = OneBinding();
+    EXPECT_EQ(session->Request(kTagGetRequest, list, nullptr, nullptr), 0);
+    EXPECT_EQ(platform::net::GetLastError(), kSnmpErrorMalformed);
+  }
+  cut = 0;
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 150; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    damage = seed >> 8;
+    VarBindList list = OneBinding();
+    if (session->Request(kTagGetRequest, list, nullptr, nullptr) == 1) {
+      EXPECT_LE(list[0].value.bytes.size(), 5u);
+    } else {
+      const std::int32_t code = platform::net::GetLastError();
+      EXPECT_TRUE(code == kSnmpErrorMalformed || code == kSnmpErrorCommunity || code == kSnmpErrorNoAnswer)
+          << code;
+    }
+  }
+}
+
 TEST(SnmpSession, StaleAnswerIsDroppedAndTheRightOneTaken) {
   FakeAgent agent([](const AgentRequest& r) -> std::vector<Bytes> {
     Answer stale = AnswerTo(r, 0x02, IntegerContent(-5));
