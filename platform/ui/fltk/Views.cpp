@@ -7,7 +7,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
@@ -15,7 +14,6 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Progress.H>
-#include <FL/Fl_Round_Button.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
@@ -67,6 +65,15 @@ std::string WithCrLf(std::string_view text) {
     out += ch;
   }
   return out;
+}
+
+// The user changed an edit's text: the model takes it, cut to the limit. A
+// keystroke the limit refuses changes nothing and reports nothing.
+void TypeChange(Control& c, const std::string& text) {
+  std::string cut = text;
+  if (c.GetLimitText() > 0 && static_cast<int>(cut.size()) > c.GetLimitText()) cut.resize(c.GetLimitText());
+  if (cut == c.GetWindowText() && FocusControl() == &c) return;
+  TypeText(c, text);
 }
 
 // Tells the model that the user moved the focus to a control's widget.
@@ -246,15 +253,62 @@ class OwnerDrawnButton final : public Fl_Widget {
 };
 
 // Check boxes and radio buttons never change themselves: the click goes to
-// the model, which sets the check state the widget then shows.
-template <class W>
-class CheckWidget final : public Hook<W> {
+// the model, which sets the check state the widget then shows. They are
+// drawn as Windows draws them: a 13-pixel sunken box or circle, the text
+// 16 pixels from the left edge.
+template <bool kRadio>
+class CheckWidget final : public Hook<Fl_Button> {
  public:
-  CheckWidget(std::uint64_t serial, int x, int y, int w, int h) : Hook<W>(serial, x, y, w, h) {
-    this->type(FL_NORMAL_BUTTON);
-    this->box(FL_NO_BOX);
-    this->down_box(W::down_box());
-    this->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+  CheckWidget(std::uint64_t serial, int x, int y, int w, int h) : Hook(serial, x, y, w, h) {
+    type(FL_NORMAL_BUTTON);
+    box(FL_NO_BOX);
+    align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+  }
+  void draw() override {
+    const int size = 13;
+    int bx = x(), by = y() + (h() - size) / 2;
+    bool on = active_r();
+    Fl_Color fill = on && !(Fl::pushed() == this && Fl::event_inside(this)) ? FL_WHITE : Rgb(kFaceGray);
+    if (kRadio) {
+      fl_color(fill);
+      fl_pie(bx + 1, by + 1, size - 2, size - 2, 0, 360);
+      fl_color(Rgb(kShadowGray));
+      fl_arc(bx, by, size, size, 45, 225);
+      fl_color(Rgb(kHighlight));
+      fl_arc(bx, by, size, size, 225, 405);
+      fl_color(FL_BLACK);
+      fl_arc(bx + 1, by + 1, size - 2, size - 2, 45, 225);
+      if (value()) {
+        fl_color(on ? FL_BLACK : Rgb(kShadowGray));
+        fl_pie(bx + 4, by + 4, 5, 5, 0, 360);
+      }
+    } else {
+      fl_color(fill);
+      fl_rectf(bx + 2, by + 2, size - 4, size - 4);
+      fl_color(Rgb(kShadowGray));
+      fl_line(bx, by + size - 1, bx, by, bx + size - 1, by);
+      fl_color(FL_BLACK);
+      fl_line(bx + 1, by + size - 2, bx + 1, by + 1, bx + size - 2, by + 1);
+      fl_color(Rgb(kHighlight));
+      fl_line(bx, by + size - 1, bx + size - 1, by + size - 1, bx + size - 1, by);
+      if (value()) {  // the tick: three pixels thick, as Windows draws it
+        fl_color(on ? FL_BLACK : Rgb(kShadowGray));
+        for (int i = 0; i < 3; ++i) {
+          fl_line(bx + 3, by + 5 + i, bx + 5, by + 7 + i);
+          fl_line(bx + 5, by + 7 + i, bx + 9, by + 3 + i);
+        }
+      }
+    }
+    draw_label(x() + 16, y(), w() - 16, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+    if (Fl::focus() == this && label() && *label()) {
+      fl_font(labelfont(), labelsize());
+      int tw = w() - 18, th = 0;
+      fl_measure(label(), tw, th, 0);
+      fl_line_style(FL_DOT);
+      fl_color(FL_BLACK);
+      fl_rect(x() + 14, y() + (h() - th) / 2 - 1, std::min(tw + 4, w() - 14), th + 2);
+      fl_line_style(0);
+    }
   }
 };
 
@@ -579,12 +633,12 @@ class OwnerDrawnView final : public ControlView {
   }
 };
 
-template <class W>
+template <bool kRadio>
 class CheckView final : public ControlView {
  public:
   CheckView(Control& c, Fl_Group* g, int ox, int oy) : ControlView(c, ox, oy) {
     Rect r = c.GetRectInParent();
-    auto* b = new CheckWidget<W>(serial_, ox + r.left, oy + r.top, r.Width(), r.Height());
+    auto* b = new CheckWidget<kRadio>(serial_, ox + r.left, oy + r.top, r.Width(), r.Height());
     b->callback([](Fl_Widget*, void* data) {
       PostAction(reinterpret_cast<std::uintptr_t>(data), [](Control& c) { Click(c); });
     }, reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial_)));
@@ -594,6 +648,7 @@ class CheckView final : public ControlView {
   bool UsesLabel() const override { return true; }
   void SyncKind(Control& c) override {
     auto* b = static_cast<Fl_Button*>(widget_);
+    if (Fl::pushed() == b) return;  // the press shows until the release; the click then sets the state
     int want = c.GetCheck() != 0 ? 1 : 0;
     if (b->value() != want) b->value(want);
   }
@@ -611,7 +666,7 @@ class EditView final : public ControlView {
     e->when(FL_WHEN_CHANGED);
     e->callback([](Fl_Widget* w, void* data) {
       std::string text = FromUtf8(WithCrLf(static_cast<Fl_Input_*>(w)->value()));
-      PostAction(reinterpret_cast<std::uintptr_t>(data), [text](Control& c) { TypeText(c, text); });
+      PostAction(reinterpret_cast<std::uintptr_t>(data), [text](Control& c) { TypeChange(c, text); });
     }, reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial_)));
     widget_ = e;
     g->add(e);
@@ -707,7 +762,7 @@ class ComboView final : public ControlView {
     input_->when(FL_WHEN_CHANGED);
     input_->callback([](Fl_Widget* w, void* data) {
       std::string text = FromUtf8(static_cast<Fl_Input*>(w)->value());
-      PostAction(reinterpret_cast<std::uintptr_t>(data), [text](Control& c) { TypeText(c, text); });
+      PostAction(reinterpret_cast<std::uintptr_t>(data), [text](Control& c) { TypeChange(c, text); });
     }, reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial_)));
     arrow_ = new ComboArrow(group->x() + r.Width() - kArrowWidth - 2, group->y() + 2, kArrowWidth, h - 4);
     arrow_->callback([](Fl_Widget* w, void* data) {
@@ -902,8 +957,8 @@ std::unique_ptr<ControlView> ControlView::Create(Control& c, Fl_Group* g, int ox
       else
         view = std::make_unique<PushButtonView>(c, g, ox, oy);
       break;
-    case ControlKind::CheckBox: view = std::make_unique<CheckView<Fl_Check_Button>>(c, g, ox, oy); break;
-    case ControlKind::RadioButton: view = std::make_unique<CheckView<Fl_Round_Button>>(c, g, ox, oy); break;
+    case ControlKind::CheckBox: view = std::make_unique<CheckView<false>>(c, g, ox, oy); break;
+    case ControlKind::RadioButton: view = std::make_unique<CheckView<true>>(c, g, ox, oy); break;
     case ControlKind::Edit:
       if (c.HasStyle(style::kMultiLine))
         view = std::make_unique<EditView<Fl_Multiline_Input>>(c, g, ox, oy);

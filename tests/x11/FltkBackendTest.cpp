@@ -1,0 +1,350 @@
+// The FLTK back end in real windows on a private Xvfb server: every page and
+// dialog template drawn at its template's size, real X input (xdotool)
+// becoming the model's operations and notifications, message boxes, and the
+// loop's descriptors served while a window is open.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/fltk/FltkBackend.h"
+#include "resources/Dialogs.h"
+#include "support/Watchdog.h"
+#include "x11/X11Support.h"
+
+namespace {
+
+using namespace platform::ui;
+namespace loop = platform::loop;
+using test_support::Watchdog;
+
+using x11_test::FrontXid;
+
+class FltkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (x11_test::SharedDisplay(&why).empty()) GTEST_SKIP() << "no X server for real-window tests: " << why;
+    loop::MessageLoop::Current().Reset();
+    std::string error;
+    backend_ = platform::ui::fltk::CreateBackend(error);
+    ASSERT_TRUE(backend_) << error;
+  }
+  void TearDown() override {
+    backend_.reset();
+    loop::MessageLoop::Current().Reset();
+  }
+
+  // Runs `step(n)` for n = 0, 1, ... every `ms` milliseconds while the loop
+  // runs, until it returns false.
+  loop::TimerId Every(unsigned ms, std::function<bool(int)> step) {
+    auto& l = loop::MessageLoop::Current();
+    auto count = std::make_shared<int>(0);
+    return l.SetTimer(ms, [step, count, &l](loop::TimerId id) {
+      if (!step((*count)++)) l.KillTimer(id);
+    });
+  }
+
+  std::unique_ptr<Backend> backend_;
+};
+
+// Pixels of a size in dialog units with the 6 x 13 base units.
+int PxX(int du) { return du * 6 / 4; }
+int PxY(int du) { return du * 13 / 8; }
+
+bool IsPage(int id) { return (id >= 103 && id <= 109) || id == resources::kAboutPage; }
+
+TEST_F(FltkTest, DialogFontGivesWindowsBaseUnits) {
+  // Liberation Sans at 11 pixels measures as the Windows dialog font does.
+  EXPECT_EQ(DialogUnitsToPixels(4, 8, 0, 0), (Rect{6, 13, 6, 13}));
+}
+
+TEST_F(FltkTest, EveryPageOfTheSheetIsDrawnAtItsTemplateSize) {
+  Watchdog watchdog(std::chrono::seconds(60));
+  PropertySheet sheet("Demo Drucker");
+  std::vector<std::unique_ptr<PropertyPage>> pages;
+  for (const DialogTemplate* t : resources::AllDialogs())
+    if (IsPage(t->id)) pages.push_back(std::make_unique<PropertyPage>(*t));
+  ASSERT_FALSE(pages.empty());
+  for (auto& page : pages) sheet.AddPage(page.get());
+
+  std::vector<x11_test::Shot> shots;
+  Every(150, [&](int n) {
+    int page = n / 2;
+    if (n % 2 == 0) {  // the page drawn after the last switch
+      shots.push_back(x11_test::Screenshot(FrontXid(), "sheet-page-" + std::to_string(pages[page]->ResourceId())));
+      return true;
+    }
+    if (page + 1 < static_cast<int>(pages.size())) {
+      sheet.SetActivePage(page + 1);
+      return true;
+    }
+    sheet.EndDialog(kIdCancel);
+    return false;
+  });
+  EXPECT_EQ(sheet.DoModal(), kIdCancel);
+
+  ASSERT_EQ(shots.size(), pages.size());
+  int cx = 0, cy = 0;
+  for (auto& page : pages) {
+    cx = std::max(cx, page->Template().cx);
+    cy = std::max(cy, page->Template().cy);
+  }
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const auto& shot = shots[i];
+    SCOPED_TRACE(shot.png);
+    ASSERT_TRUE(shot.ok) << shot.error;
+    // The page area holds the largest page; the margins and the button row
+    // are the sheet's own.
+    EXPECT_EQ(shot.width, PxX(7) + PxX(cx) + PxX(7));
+    EXPECT_EQ(shot.height, PxY(21) + PxY(cy) + PxY(7) + PxY(14) + PxY(7));
+    EXPECT_GE(shot.colours, 3) << "the page looks blank";
+    EXPECT_GT(shot.dark, 0.003) << "no text or frames drawn";
+  }
+}
+
+TEST_F(FltkTest, EveryDialogIsDrawnAtItsTemplateSize) {
+  Watchdog watchdog(std::chrono::seconds(60));
+  int dialogs = 0;
+  for (const DialogTemplate* t : resources::AllDialogs()) {
+    if (IsPage(t->id)) continue;
+    SCOPED_TRACE("dialog " + std::to_string(t->id));
+    Dialog dialog(*t);
+    x11_test::Shot shot;
+    Every(150, [&](int) {
+      shot = x11_test::Screenshot(FrontXid(), "dialog-" + std::to_string(t->id));
+      dialog.EndDialog(kIdCancel);
+      return false;
+    });
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    ASSERT_TRUE(shot.ok) << shot.error;
+    EXPECT_EQ(shot.width, PxX(t->cx));
+    EXPECT_EQ(shot.height, PxY(t->cy));
+    EXPECT_GE(shot.colours, 3);
+    EXPECT_GT(shot.dark, 0.003);
+    ++dialogs;
+  }
+  EXPECT_GT(dialogs, 0);
+}
+
+// A dialog with one control of each kind the user drives, logging what the
+// controls report.
+constexpr ControlTemplate kInputControls[] = {
+    {1100, ControlKind::CheckBox, "Versetzt", 7, 7, 80, 10, 0},
+    {1101, ControlKind::RadioButton, "Hochformat", 7, 21, 80, 10, style::kGroup},
+    {1102, ControlKind::RadioButton, "Querformat", 7, 35, 80, 10, 0},
+    {1103, ControlKind::DropDownList, nullptr, 7, 49, 80, 60, 0},
+    {1104, ControlKind::Edit, nullptr, 7, 69, 80, 12, style::kDigitsOnly, 5},
+    {1105, ControlKind::ListBox, nullptr, 100, 7, 80, 40, style::kNotify},
+    {1, ControlKind::PushButton, "OK", 7, 90, 50, 14, style::kDefaultButton},
+    {2, ControlKind::PushButton, "Abbrechen", 60, 90, 50, 14, 0},
+};
+constexpr DialogTemplate kInputDialog{900, "Eingaben", 190, 112, kInputControls};
+
+struct Event {
+  int id;
+  Notify code;
+  int otherId;
+  bool operator==(const Event&) const = default;
+};
+
+class InputDialog final : public Dialog {
+ public:
+  InputDialog() : Dialog(kInputDialog) {}
+  bool OnInitDialog() override {
+    for (const char* text : {"1", "2", "4"}) GetDlgItem(1103)->AddString(text);
+    GetDlgItem(1103)->SetCurSel(0);
+    for (const char* text : {"Gro\xDF", "Klein"}) GetDlgItem(1105)->AddString(text);
+    CheckDlgButton(1101, 1);
+    return true;
+  }
+  void OnControlNotify(const Notification& n) override {
+    events.push_back(Event{n.id, n.code, n.otherId});
+    if (std::getenv("X11_TEST_VERBOSE")) std::fprintf(stderr, "%d %s %d\n", n.id, NotifyName(n.code), n.otherId);
+    Dialog::OnControlNotify(n);
+  }
+  void OnOK() override {
+    checked1100 = IsDlgButtonChecked(1100);
+    checked1101 = IsDlgButtonChecked(1101);
+    checked1102 = IsDlgButtonChecked(1102);
+    selection1103 = GetDlgItem(1103)->GetCurSel();
+    selection1105 = GetDlgItem(1105)->GetCurSel();
+    text1104 = GetDlgItemText(1104);
+    Dialog::OnOK();
+  }
+  std::vector<Event> events;
+  int checked1100 = -1, checked1101 = -1, checked1102 = -1, selection1103 = -1, selection1105 = -1;
+  std::string text1104;
+};
+
+// xdotool arguments that click the middle of a control's left part.
+std::vector<std::string> ClickAt(int x, int y) {
+  return {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1", "sleep", "0.15"};
+}
+
+TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
+  Watchdog watchdog(std::chrono::seconds(60));
+  InputDialog dialog;
+  int xdotool = -1;
+  Every(300, [&](int n) {
+    if (n != 0) return false;
+    Fl_Window* w = Fl::first_window();
+    int ox = w->x_root(), oy = w->y_root();
+    auto at = [&](int xdu, int ydu) { return std::make_pair(ox + PxX(xdu) + 6, oy + PxY(ydu) + 8); };
+    std::vector<std::string> args = {"xdotool"};
+    auto add = [&](std::vector<std::string> more) { args.insert(args.end(), more.begin(), more.end()); };
+    auto [cx, cy] = at(7, 7);  // check box
+    add(ClickAt(cx, cy));
+    auto [rx, ry] = at(7, 35);  // second radio button
+    add(ClickAt(rx, ry));
+    auto [dx, dy] = at(7 + 40, 49);  // drop-down list: open, two down, Enter
+    add(ClickAt(dx, dy));
+    add({"key", "--delay", "100", "Down", "Down", "Return", "sleep", "0.2"});
+    auto [lx, ly] = std::make_pair(ox + PxX(100) + 10, oy + PxY(7) + 6 + 15);  // list box, second line
+    add(ClickAt(lx, ly));
+    auto [ex, ey] = at(7 + 20, 69);  // edit: letters are refused, the limit cuts
+    add(ClickAt(ex, ey));
+    // "type" takes every argument after it as text: typing and Enter run as
+    // their own xdotool calls after the clicks.
+    std::string clicks;
+    for (const auto& a : args) clicks += a + " ";
+    args = {"sh", "-c", clicks + "&& xdotool type --delay 40 12a34567 && xdotool sleep 0.2 key Return"};
+    xdotool = x11_test::Start(args);
+    return false;
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+  if (xdotool > 0) EXPECT_EQ(x11_test::Reap(xdotool), 0);
+
+  EXPECT_EQ(dialog.checked1100, 1);
+  EXPECT_EQ(dialog.checked1101, 0);
+  EXPECT_EQ(dialog.checked1102, 1);
+  EXPECT_EQ(dialog.selection1103, 2);
+  EXPECT_EQ(dialog.selection1105, 1);
+  EXPECT_EQ(dialog.text1104, "12345");
+
+  auto has = [&](Event e) { return std::find(dialog.events.begin(), dialog.events.end(), e) != dialog.events.end(); };
+  EXPECT_TRUE(has({1100, Notify::Clicked, 0}));
+  EXPECT_TRUE(has({1102, Notify::Clicked, 0}));
+  EXPECT_TRUE(has({1100, Notify::KillFocus, 1102})) << "focus moves with the id of the control that gets it";
+  EXPECT_TRUE(has({1103, Notify::SelChange, 0}));
+  EXPECT_TRUE(has({1103, Notify::CloseUp, 0}));
+  EXPECT_TRUE(has({1105, Notify::SelChange, 0}));
+  EXPECT_TRUE(has({1105, Notify::KillFocus, 1104}));
+  EXPECT_TRUE(has({1104, Notify::TextChanged, 0}));
+  // The drop-down's selection change comes before its close-up.
+  auto at = [&](Event e) { return std::find(dialog.events.begin(), dialog.events.end(), e) - dialog.events.begin(); };
+  EXPECT_LT(at({1103, Notify::SelChange, 0}), at({1103, Notify::CloseUp, 0}));
+}
+
+TEST_F(FltkTest, MessageBoxesAnswerWithTheButtonsOfTheirType) {
+  Watchdog watchdog(std::chrono::seconds(60));
+  struct Case {
+    unsigned type;
+    std::vector<std::string> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {mb::kYesNo | mb::kIconQuestion, {"Return"}, kIdYes},
+      {mb::kYesNo | mb::kDefButton2, {"Return"}, kIdNo},
+      {mb::kYesNoCancel | mb::kIconExclamation, {"Escape"}, kIdCancel},
+      {mb::kOk | mb::kIconStop, {"Escape"}, kIdOk},
+      {mb::kYesNo, {"Escape", "Tab", "Return"}, kIdNo},  // no Cancel: Escape does nothing
+      {mb::kOkCancel | mb::kIconInformation, {"Tab", "space"}, kIdCancel},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    std::vector<std::string> args = {"xdotool", "sleep", "0.4"};
+    for (const auto& key : c.keys) args.insert(args.end(), {"key", key, "sleep", "0.15"});
+    int pid = x11_test::Start(args);
+    int answer = MessageBox(nullptr, "Der Wert muss zwischen 1 und 999 liegen.\nBitte \xFC" "berpr\xFC" "fen Sie die Eingabe.",
+                            "Fehler", c.type);
+    EXPECT_EQ(x11_test::Reap(pid), 0);
+    EXPECT_EQ(answer, c.answer);
+    ++n;
+  }
+}
+
+TEST_F(FltkTest, MessageBoxShowsItsTitleTextAndButtons) {
+  Watchdog watchdog(std::chrono::seconds(30));
+  x11_test::Shot shot;
+  std::string found;
+  auto& l = loop::MessageLoop::Current();
+  l.SetTimer(300, [&](loop::TimerId id) {
+    l.KillTimer(id);
+    x11_test::Run({"xdotool", "search", "--name", "^Fehler$"}, &found);
+    shot = x11_test::Screenshot(FrontXid(), "message-box");
+    x11_test::Start({"xdotool", "key", "Return"});
+  });
+  int answer = MessageBox(nullptr, "Ung\xFCltige Eingabe.", "Fehler", mb::kYesNoCancel | mb::kIconExclamation);
+  EXPECT_EQ(answer, kIdYes);
+  EXPECT_FALSE(found.empty()) << "no window titled \"Fehler\"";
+  ASSERT_TRUE(shot.ok) << shot.error;
+  EXPECT_GE(shot.width, 3 * 75);
+  EXPECT_GT(shot.dark, 0.01);
+}
+
+TEST_F(FltkTest, DescriptorsAreServedWhileAWindowIsOpenAndAQuitEndsIt) {
+  // As the driver link: data arriving while the dialog is open is handled,
+  // and the quit that a disconnect posts ends the modal run without a result.
+  Watchdog watchdog(std::chrono::seconds(30));
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  auto& l = loop::MessageLoop::Current();
+  std::string received;
+  l.AddSource(fds[0], [&](loop::SourceId id) {
+    char buffer[64];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n > 0) received.append(buffer, n);
+    if (n <= 0 || received.find("bye") != std::string::npos) {
+      l.RemoveSource(id);
+      l.PostQuit(0);
+    }
+  });
+  Every(100, [&](int n) {
+    if (n == 0) EXPECT_EQ(write(fds[1], "hello ", 6), 6);
+    if (n == 3) EXPECT_EQ(write(fds[1], "bye", 3), 3);
+    return n < 3;
+  });
+  Dialog dialog(resources::Dialog(resources::kCustomPaperDialog));
+  EXPECT_EQ(dialog.DoModal(), kModalQuit);
+  EXPECT_EQ(received, "hello bye");
+  close(fds[0]);
+  close(fds[1]);
+  Fl_Window* left = Fl::first_window();
+  EXPECT_EQ(left, nullptr) << "the dialog's window stays on the screen";
+}
+
+TEST(FltkNoDisplay, CreatingTheBackEndWithoutADisplayGivesAClearMessage) {
+  std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  for (const char* display : {"", ":4711"}) {
+    setenv("DISPLAY", display, 1);
+    std::string error;
+    EXPECT_FALSE(platform::ui::fltk::DisplayAvailable());
+    if (!x11_test::FltkHoldsDisplay()) {  // once FLTK holds a display, it keeps it
+      auto backend = platform::ui::fltk::CreateBackend(error);
+      EXPECT_EQ(backend, nullptr);
+      EXPECT_NE(error.find("display"), std::string::npos) << error;
+    }
+  }
+  if (saved.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace

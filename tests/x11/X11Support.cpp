@@ -1,0 +1,190 @@
+#include "x11/X11Support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace x11_test {
+namespace {
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Xvfb ends with the test program even when it dies (a watchdog abort), and
+// keeps its chatter out of the test's output.
+int StartServer(const std::string& name) {
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
+  int devnull = open("/dev/null", O_RDWR);
+  if (devnull >= 0) {
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+  }
+  execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", nullptr);
+  _exit(127);
+}
+
+class Server {
+ public:
+  Server() {
+    for (int n = 90; n < 300 && display_.empty(); ++n) {
+      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      std::error_code ec;
+      if (std::filesystem::exists(lock, ec) || std::filesystem::exists(socket, ec)) continue;
+      std::string name = ":" + std::to_string(n);
+      pid_ = StartServer(name);
+      if (pid_ < 0) {
+        why_ = "Xvfb could not be started (package xvfb)";
+        return;
+      }
+      for (int i = 0; i < 200; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {  // lost a race for the number: try the next
+          pid_ = -1;
+          break;
+        }
+        if (Display* d = XOpenDisplay(name.c_str())) {
+          XCloseDisplay(d);
+          display_ = name;
+          setenv("DISPLAY", name.c_str(), 1);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      if (display_.empty() && pid_ > 0) {
+        kill(pid_, SIGTERM);
+        Reap(pid_);
+        pid_ = -1;
+      }
+    }
+    if (display_.empty() && why_.empty()) why_ = "no display number was free for Xvfb";
+  }
+  ~Server() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      Reap(pid_);
+    }
+  }
+  const std::string& Name() const { return display_; }
+  const std::string& Why() const { return why_; }
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+  std::string why_;
+};
+
+}  // namespace
+
+const std::string& SharedDisplay(std::string* why) {
+  static Server server;
+  if (why) *why = server.Why();
+  return server.Name();
+}
+
+int Start(const std::vector<std::string>& args) {
+  auto argv = Argv(args);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int Reap(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Run(const std::vector<std::string>& args, std::string* out) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  auto argv = Argv(args);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(pipeFds[0]);
+  if (rc != 0) return -1;
+  if (out) *out = text;
+  return Reap(pid);
+}
+
+unsigned long FrontXid() {
+  Fl::flush();
+  if (fl_display) XSync(fl_display, False);
+  Fl_Window* w = Fl::first_window();
+  return w ? fl_xid(w) : 0;
+}
+
+bool FltkHoldsDisplay() { return fl_display != nullptr; }
+
+std::string ScreenshotDir() {
+  std::string dir = std::string(PSDLG_BINARY_DIR) + "/x11-screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+Shot Screenshot(unsigned long windowId, const std::string& name) {
+  Shot shot;
+  std::string base = ScreenshotDir() + "/" + name;
+  std::string xwd = base + ".xwd";
+  shot.png = base + ".png";
+  if (Run({"xwd", "-silent", "-id", std::to_string(windowId), "-out", xwd}) != 0) {
+    shot.error = "xwd failed (package x11-apps)";
+    return shot;
+  }
+  int rc = Run({"convert", xwd, shot.png});
+  std::error_code ec;
+  std::filesystem::remove(xwd, ec);
+  if (rc != 0) {
+    shot.error = "convert failed (package imagemagick)";
+    return shot;
+  }
+  std::string info;
+  if (Run({"convert", shot.png, "-format", "%w %h %k ", "-write", "info:",
+           "-colorspace", "Gray", "-threshold", "50%", "-format", "%[fx:1-mean]", "info:"}, &info) != 0) {
+    shot.error = "convert could not measure " + shot.png;
+    return shot;
+  }
+  std::istringstream in(info);
+  in >> shot.width >> shot.height >> shot.colours >> shot.dark;
+  shot.ok = static_cast<bool>(in);
+  if (!shot.ok) shot.error = "unreadable measurements: " + info;
+  return shot;
+}
+
+}  // namespace x11_test
