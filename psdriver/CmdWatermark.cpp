@@ -203,6 +203,7 @@ int Watermark(const Args& args) {
   if (!job.SetOutputFile(outCp)) return UsageError("watermark: the output path is longer than 127 characters");
   // The driver knows its printer's resolution; an unknown printer gets 600.
   std::unique_ptr<platform::gdi::Printer> info = platform::gdi::Printer::Open(printer);
+  if (!info) std::fprintf(stderr, "psdriver: %s\n", platform::gdi::LastGdiError().c_str());
   job.SetResolution(info ? info->Info().resolution : 600);
 
   bool tempJob = o.job.empty();

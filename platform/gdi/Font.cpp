@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <optional>
 
+#include "platform/gdi/FaceCache.h"
 #include "platform/gdi/Printer.h"
 #include "platform/text/Cp1252.h"
 
@@ -256,65 +259,93 @@ std::unique_ptr<Font> Font::Create(const LogicalFont& logical) {
     SetLastGdiError("font width " + std::to_string(logical.width) + " is out of range");
     return nullptr;
   }
-  static std::once_flag fcOnce;
-  static bool fcOk = false;
-  std::call_once(fcOnce, [] { fcOk = FcInit() == FcTrue; });
-  if (!fcOk) {
-    SetLastGdiError("fontconfig cannot be initialised");
-    return nullptr;
-  }
-
-  FcPattern* pattern = FcPatternCreate();
   std::string family = platform::text::Cp1252ToUtf8(faceName);
-  if (!family.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFor(logical.weight));
-  FcPatternAddInteger(pattern, FC_SLANT, logical.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcFontSet* candidates = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  const int fcWeight = FcWeightFor(logical.weight);
+  const int fcSlant = logical.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+  const std::string key = family + "|" + std::to_string(fcWeight) + "|" + std::to_string(fcSlant) + "|" +
+                          (ttOnly ? "tt" : "any");
 
   auto impl = std::make_unique<Impl>();
   impl->logical = logical;
   int matchedWeight = FC_WEIGHT_REGULAR;
   int matchedSlant = FC_SLANT_ROMAN;
-  {
-    std::lock_guard<std::mutex> lock(g_ftMutex);
+  // Opens one candidate; false when FreeType cannot load it or it lacks the
+  // outlines the precision asks for.
+  auto take = [&](const FaceChoice& choice) {
     FT_Library library = Library();
-    for (int i = 0; library && candidates && i < candidates->nfont && !impl->face; ++i) {
-      FcPattern* font = FcFontRenderPrepare(nullptr, pattern, candidates->fonts[i]);
-      if (!font) continue;
-      FcChar8* file = nullptr;
-      int index = 0;
-      FcBool outline = FcFalse;
-      if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
-          (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || outline)) {
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        FT_Face face = nullptr;
-        if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) == 0) {
-          bool quadratic = HasGlyfTable(face);
-          if (FT_IS_SCALABLE(face) && (!ttOnly || quadratic)) {
-            impl->face = face;
-            impl->quadratic = quadratic;
-            impl->file = reinterpret_cast<const char*>(file);
-            FcChar8* fam = nullptr;
-            if (FcPatternGetString(font, FC_FAMILY, 0, &fam) == FcResultMatch)
-              impl->family = reinterpret_cast<const char*>(fam);
-            FcPatternGetInteger(font, FC_WEIGHT, 0, &matchedWeight);
-            FcPatternGetInteger(font, FC_SLANT, 0, &matchedSlant);
-          } else {
-            FT_Done_Face(face);
-          }
-        }
-      }
-      FcPatternDestroy(font);
+    FT_Face face = nullptr;
+    if (!library || FT_New_Face(library, choice.file.c_str(), choice.index, &face) != 0) return false;
+    bool quadratic = HasGlyfTable(face);
+    if (!FT_IS_SCALABLE(face) || (ttOnly && !quadratic)) {
+      FT_Done_Face(face);
+      return false;
     }
+    impl->face = face;
+    impl->quadratic = quadratic;
+    impl->file = choice.file;
+    impl->family = choice.family;
+    matchedWeight = choice.weight;
+    matchedSlant = choice.slant;
+    return true;
+  };
+
+  if (std::optional<FaceChoice> cached = LookupFaceChoice(key)) {
+    std::lock_guard<std::mutex> lock(g_ftMutex);
+    take(*cached);
   }
-  if (candidates) FcFontSetDestroy(candidates);
-  FcPatternDestroy(pattern);
+  if (!impl->face) {
+    static std::once_flag fcOnce;
+    static bool fcOk = false;
+    std::call_once(fcOnce, [] {
+      fcOk = FcInit() == FcTrue;
+      // Hands fontconfig's configuration back at exit; fonts hold no
+      // fontconfig objects, only FreeType faces.
+      if (fcOk) std::atexit([] { FcFini(); });
+    });
+    if (!fcOk) {
+      SetLastGdiError("fontconfig cannot be initialised");
+      return nullptr;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    if (!family.empty())
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, fcWeight);
+    FcPatternAddInteger(pattern, FC_SLANT, fcSlant);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* candidates = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FaceChoice chosen;
+    {
+      std::lock_guard<std::mutex> lock(g_ftMutex);
+      for (int i = 0; candidates && i < candidates->nfont && !impl->face; ++i) {
+        FcPattern* font = FcFontRenderPrepare(nullptr, pattern, candidates->fonts[i]);
+        if (!font) continue;
+        FcChar8* file = nullptr;
+        FcChar8* fam = nullptr;
+        FcBool outline = FcFalse;
+        FaceChoice choice;
+        choice.weight = FC_WEIGHT_REGULAR;
+        choice.slant = FC_SLANT_ROMAN;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
+            (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || outline)) {
+          choice.file = reinterpret_cast<const char*>(file);
+          FcPatternGetInteger(font, FC_INDEX, 0, &choice.index);
+          if (FcPatternGetString(font, FC_FAMILY, 0, &fam) == FcResultMatch)
+            choice.family = reinterpret_cast<const char*>(fam);
+          FcPatternGetInteger(font, FC_WEIGHT, 0, &choice.weight);
+          FcPatternGetInteger(font, FC_SLANT, 0, &choice.slant);
+          if (take(choice)) chosen = choice;
+        }
+        FcPatternDestroy(font);
+      }
+    }
+    if (candidates) FcFontSetDestroy(candidates);
+    FcPatternDestroy(pattern);
+    if (impl->face) StoreFaceChoice(key, chosen);
+  }
   if (!impl->face) {
     SetLastGdiError("no " + std::string(ttOnly ? "TrueType " : "") + "face found for '" + family + "'");
     return nullptr;

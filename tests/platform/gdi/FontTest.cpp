@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
+#include "platform/gdi/GdiTestSupport.h"
 #include "platform/gdi/Printer.h"
 
 namespace platform::gdi {
@@ -191,6 +195,63 @@ TEST(Font, ItalicSlantsTheGlyphs) {
     return topX - footX;
   };
   EXPECT_GT(topMinusFoot(i), topMinusFoot(r) + 5 * 0x10000);
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+namespace platform::gdi {
+namespace {
+
+// The face chosen for a request is remembered in a file; an entry counts
+// only while the font sources are older than the file.
+TEST(FaceCache, RemembersChoicesAndDropsThemWhenFontsChange) {
+  gdi_test::TempDir dir;
+  std::string cache = dir / "face-matches";
+  setenv("PSDLG_FACE_CACHE", cache.c_str(), 1);
+  LogicalFont lf;
+  lf.faceName = "Courier New";
+  lf.height = -50;
+  lf.outPrecision = kOutPrecisionTrueTypeOnly;
+  auto first = Font::Create(lf);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(gdi_test::fs::exists(cache));
+  std::string text = gdi_test::ReadFile(cache);
+  EXPECT_NE(text.find("Courier New|"), std::string::npos);
+  EXPECT_NE(text.find(first->FilePath()), std::string::npos);
+
+  // An entry is taken while the cache is fresh: give "Courier New" the
+  // entry of another face and that face comes back ...
+  LogicalFont dejavu = lf;
+  dejavu.faceName = "DejaVu Sans";
+  auto other = Font::Create(dejavu);
+  ASSERT_TRUE(other);
+  ASSERT_NE(other->FilePath(), first->FilePath());
+  std::string all = gdi_test::ReadFile(cache);
+  size_t line = all.find("\nDejaVu Sans|");
+  ASSERT_NE(line, std::string::npos);
+  std::string entry = all.substr(line + 1, all.find('\n', line + 1) - line - 1);
+  std::string courierKey = text.substr(text.find("Courier New|"));
+  courierKey = courierKey.substr(0, courierKey.find('\t'));
+  {
+    std::ofstream out(cache, std::ios::trunc);
+    out << "psdlg face matches 1\n" << courierKey << entry.substr(entry.find('\t')) << "\n";
+  }
+  EXPECT_EQ(Font::Create(lf)->FilePath(), other->FilePath());
+  // ... but not once the cache is older than the font sources.
+  gdi_test::fs::last_write_time(
+      cache, gdi_test::fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 30));
+  EXPECT_EQ(Font::Create(lf)->FilePath(), first->FilePath());
+  // Nor is an entry whose file no longer has the recorded size.
+  {
+    std::ofstream out(cache, std::ios::trunc);
+    out << "psdlg face matches 1\n" << courierKey << entry.substr(entry.find('\t')) << "9\n";
+  }
+  EXPECT_EQ(Font::Create(lf)->FilePath(), first->FilePath());
+  // Garbage in the file does no harm.
+  { std::ofstream(cache, std::ios::trunc) << "psdlg face matches 1\nx\ty\n\t\t\t\t\t\t\t\n"; }
+  EXPECT_EQ(Font::Create(lf)->FilePath(), first->FilePath());
+  unsetenv("PSDLG_FACE_CACHE");
 }
 
 }  // namespace
