@@ -33,11 +33,14 @@ void Dialog::Create(Window* parent, int originX, int originY) {
     controls_.push_back(std::move(control));
   }
   created_ = true;
+  Changed(Change::Children);
 }
 
 void Dialog::DestroyControls() {
+  if (!created_ && controls_.empty()) return;
   controls_.clear();
   created_ = false;
+  Changed(Change::Children);
 }
 
 Control* Dialog::GetDlgItem(int id) const {

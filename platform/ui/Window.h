@@ -20,7 +20,8 @@ namespace platform::ui {
 class Control;
 
 // What changed on a window; back ends that show windows mirror it.
-enum class Change { Text, Enabled, Visible, Check, Items, Selection, Range, Position, Rect, Bitmap, Focus };
+// Children: a dialog or page created or destroyed its controls.
+enum class Change { Text, Enabled, Visible, Check, Items, Selection, Range, Position, Rect, Bitmap, Focus, Children };
 
 // A picture's pixels (bitmaps are drawn by code or read from small files).
 struct Bitmap {

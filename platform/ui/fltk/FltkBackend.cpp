@@ -497,7 +497,7 @@ bool DisplayAvailable() {
 std::unique_ptr<Backend> CreateBackend(std::string& error) {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
-    error = "no display: DISPLAY is not set";
+    error = "no display: DISPLAY is not set (a UI script runs without one: PSDLG_UI=headless, PSDLG_SCRIPT=file)";
     return nullptr;
   }
   if (!fl_display) {
