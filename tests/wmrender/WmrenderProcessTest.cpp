@@ -336,3 +336,63 @@ TEST_F(WmrenderProcess, TextModeFillsTheGlyphsAlongTheAngle) {
 
 }  // namespace
 }  // namespace wmrender
+
+namespace wmrender {
+namespace {
+
+// The driver's stand-in turns a settings record's watermark block into a
+// job, runs wmrender and prints what came back.
+TEST_F(WmrenderProcess, DriverStandInBuildsTheJobFromARecordsWatermarkBlock) {
+  const std::string psdriver = PSDLG_BINARY_DIR "/psdriver/psdriver";
+  if (!gdi_test::fs::exists(psdriver)) GTEST_SKIP() << "psdriver is not built";
+  // A 1246-byte record: printer "COLOR", text "ENTWURF", face "Courier New",
+  // style 3 (bold italic), size 60, angle 30 degrees, colour 0 at
+  // intensity 40, outline only.
+  std::string record(1246, '\0');
+  record.replace(33, 5, "COLOR");
+  record.replace(850, 7, "ENTWURF");
+  record.replace(914, 11, "Courier New");
+  auto u16 = [&](size_t at, uint16_t v) {
+    record[at] = static_cast<char>(v & 0xFF);
+    record[at + 1] = static_cast<char>(v >> 8);
+  };
+  u16(948, 3);
+  u16(950, 60);
+  u16(952, 30);
+  u16(954, 0);
+  u16(956, 40);
+  record[959] = 1;
+  std::string recordPath = dir_ / "record.bin";
+  { std::ofstream(recordPath, std::ios::binary) << record; }
+  std::string printed = dir_ / "printed.txt";
+  int code = -1;
+  ASSERT_TRUE(gdi::RunProgram("/bin/sh", {"-c", "exec \"$0\" watermark --record \"$1\" --out \"$2\" --job \"$3\" > \"$4\"",
+                                          psdriver, recordPath, output_, jobPath_, printed}, &code));
+  EXPECT_EQ(code, 0);
+  WatermarkJob job = ReadJob();
+  EXPECT_EQ(job.PrinterName(), "COLOR");
+  EXPECT_EQ(job.Text(), "ENTWURF");
+  EXPECT_EQ(job.FaceName(), "Courier New");
+  EXPECT_EQ(job.Bold(), 1u);
+  EXPECT_EQ(job.Italic(), 1u);
+  EXPECT_EQ(job.PointSize(), 60);
+  EXPECT_EQ(job.Angle(), 300);
+  EXPECT_EQ(job.OutlineMode(), 1u);
+  EXPECT_EQ(job.Color(), 0x999999u);  // black at 40 % intensity
+  EXPECT_EQ(job.Resolution(), 150);
+  std::string out = gdi_test::ReadFile(printed);
+  EXPECT_NE(out.find("wmrender exit 0\nboxWidth=" + std::to_string(job.BoxWidth()) +
+                     "\nboxHeight=" + std::to_string(job.BoxHeight()) + "\ntooLarge=0\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("escape 4999: boxWidth=" + std::to_string(job.BoxWidth())), std::string::npos) << out;
+  EXPECT_NE(gdi_test::ReadFile(output_).find("0.6 0.6 0.6 setrgbcolor"), std::string::npos);
+
+  // A record of another size is refused before anything runs.
+  { std::ofstream(recordPath, std::ios::binary | std::ios::trunc) << record.substr(0, 1000); }
+  ASSERT_TRUE(gdi::RunProgram(psdriver, {"watermark", "--record", recordPath}, &code));
+  EXPECT_EQ(code, 1);
+}
+
+}  // namespace
+}  // namespace wmrender
