@@ -75,6 +75,7 @@ void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* cons
   if (!font) {
     std::fputs(kFontMessage, console);
     std::fflush(console);
+    std::fprintf(stderr, "wmrender: %s\n", gdi::LastGdiError().c_str());
     return;
   }
   dc.SelectFont(font.get());
@@ -91,6 +92,7 @@ void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* cons
   if (!platform::text::Utf8ToCp1252(exe, doc.documentName)) doc.documentName = exe;
   doc.outputFile = job.OutputFile();
   if (dc.StartDocument(doc) <= 0) {
+    std::fprintf(stderr, "wmrender: %s\n", gdi::LastGdiError().c_str());
     dc.SelectFont(nullptr);
     return;
   }
@@ -169,7 +171,12 @@ int RunWatermarkJob(const std::string& jobPath, std::FILE* console) {
 
   std::unique_ptr<gdi::PrinterContext> dc =
       gdi::PrinterContext::Create("WINSPOOL", job.PrinterName(), merged ? &*merged : nullptr);
-  if (!dc) return kExitOk;
+  if (!dc) {
+    // The driver learns this from the job file left as it was; people
+    // running the stand-in see why on the error stream.
+    std::fprintf(stderr, "wmrender: %s\n", gdi::LastGdiError().c_str());
+    return kExitOk;
+  }
 
   RenderWatermark(*dc, job, console);
   dc->EndPage();
