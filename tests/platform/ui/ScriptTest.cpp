@@ -66,6 +66,9 @@ TEST_F(ScriptTest, ActsAndChecksLikeAUser) {
       "expect 111 hidden\n"
       "expect 112 disabled\n"
       "expect 112 visible\n"
+      "choose 108 \"beta\"\n"
+      "expect 108 items \"beta\" \"Zeta\"\n"
+      "expect 108 selected \"beta\"\n"
       "answer no\n"
       "click 113\n"
       "expect message \"Weiter?\"\n"
@@ -93,7 +96,8 @@ TEST_F(ScriptTest, ActsAndChecksLikeAUser) {
                                       "103 focus lost to 105", "105 clicked", "105 focus lost to 110",
                                       "110 selection changed", "110 close-up", "110 focus lost to 1001",
                                       "102 selection changed", "102 close-up", "102 text changed",
-                                      "101 text changed", "102 focus lost to 101", "101 focus lost to 113",
+                                      "101 text changed", "102 focus lost to 101", "101 focus lost to 108",
+                                      "108 selection changed", "108 focus lost to 113",
                                       "107 focus lost to 200", "107 focus lost to 1"}));
 }
 

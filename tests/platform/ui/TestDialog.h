@@ -86,6 +86,7 @@ class TestDialog : public Dialog {
     for (const char* s : {"Gamma", "alpha", "Beta"}) combo->AddString(s);
     Control* drop = GetDlgItem(kDrop);
     for (const char* s : {"Eins", "Zwei", "Drei"}) drop->AddString(s);
+    for (const char* s : {"Zeta", "beta"}) GetDlgItem(kList)->AddString(s);
     GetDlgItem(kSpin)->SetRange(1, 5);
     GetDlgItem(kSpin)->SetPos(3);
     events.clear();  // setting texts above is not what the tests look at
