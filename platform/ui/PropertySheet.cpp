@@ -12,15 +12,9 @@ PropertySheet::PropertySheet(std::string_view caption, Window* owner, int startP
   text_ = caption;
 }
 
-PropertySheet::~PropertySheet() {
-  for (PropertyPage* page : pages_) {
-    if (page->parent_ == this) {
-      page->DestroyControls();
-      page->parent_ = nullptr;
-    }
-    if (page->sheet_ == this) page->sheet_ = nullptr;
-  }
-}
+// Pages are not touched here: a derived sheet that holds its pages as members
+// has destroyed them already. They were detached when the run ended.
+PropertySheet::~PropertySheet() = default;
 
 void PropertySheet::AddPage(PropertyPage* page) {
   page->sheet_ = this;
@@ -161,7 +155,10 @@ int PropertySheet::DoModal() {
   detail::PopModal(this);
   running_ = false;
   detail::ClearFocusIfWithin(this);
-  for (PropertyPage* page : pages_) page->DestroyControls();
+  for (PropertyPage* page : pages_) {
+    page->DestroyControls();
+    page->parent_ = nullptr;  // the page may outlive the sheet
+  }
   buttons_.clear();
   if (Window* back = hadFocus.Get(); back && !GetFocus()) back->SetFocus();
   return result;

@@ -43,7 +43,8 @@ class PropertySheet : public Window {
   explicit PropertySheet(std::string_view caption, Window* owner = nullptr, int startPage = 0);
   ~PropertySheet() override;
 
-  // Adds a page (not owned) at the end; before DoModal.
+  // Adds a page (not owned) at the end; before DoModal. Pages may be members
+  // of a derived sheet (destroyed before this base).
   void AddPage(PropertyPage* page);
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   PropertyPage* GetPage(int index) const;

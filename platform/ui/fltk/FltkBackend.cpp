@@ -208,7 +208,12 @@ class MessageWindow final : public Fl_Double_Window {
     return Fl_Double_Window::handle(event);
   }
   void Escape() {
-    if (escapeAnswer_) answer_ = escapeAnswer_;
+    if (escapeAnswer_) Answer(answer_, escapeAnswer_);
+  }
+  // Sets the answer and wakes the loop, which tests for it between messages.
+  static void Answer(int& answer, int id) {
+    answer = id;
+    loop::MessageLoop::Current().PostTask([] {});
   }
 
  private:
@@ -255,7 +260,8 @@ int FltkBackend::ShowMessageBox(const MessageBoxRequest& request) {
   MessageWindow window(w, h, escapeAnswer, answer);
   window.copy_label(title.c_str());
   if (icon) new MessageIcon(margin, margin, icon);
-  auto* label = new Fl_Box(margin + iconW, margin + std::max(0, (contentH - th) / 2), tw, th);
+  // FLTK insets a left-aligned label by 3 pixels on each side.
+  auto* label = new Fl_Box(margin + iconW - 3, margin + std::max(0, (contentH - th) / 2), tw + 6, th);
   label->copy_label(text.c_str());
   label->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   label->box(FL_NO_BOX);
@@ -273,7 +279,7 @@ int FltkBackend::ShowMessageBox(const MessageBoxRequest& request) {
     choices[i] = Choice{buttons[i], &answer};
     b->callback([](Fl_Widget*, void* data) {
       auto* choice = static_cast<Choice*>(data);
-      *choice->answer = choice->id;
+      MessageWindow::Answer(*choice->answer, choice->id);
     }, &choices[i]);
     if (buttons[i] == fallback) initial = b;
     x += buttonW + gap;
@@ -351,7 +357,12 @@ bool FltkBackend::ShowOpenFileDialog(const OpenFileRequest& request, std::string
   Fl_File_Chooser chooser(dir.c_str(), FltkFilter(request.filter).c_str(), Fl_File_Chooser::SINGLE, title.c_str());
   chooser.preview(0);
   chooser.show();
-  bool done = loop::MessageLoop::Current().RunUntil([&] { return !chooser.shown(); });
+  // The chooser closes itself inside FLTK's event handling; a timer makes
+  // the loop look at it.
+  auto& messageLoop = loop::MessageLoop::Current();
+  loop::TimerId poll = messageLoop.SetTimer(50);
+  bool done = messageLoop.RunUntil([&] { return !chooser.shown(); });
+  messageLoop.KillTimer(poll);
   focusDirty_ = true;
   if (!done) {
     chooser.hide();

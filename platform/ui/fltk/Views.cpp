@@ -583,11 +583,22 @@ class SheetTabs final : public Fl_Widget {
 
 // ---- views ----
 
+// Static text: the text starts at the control's left edge and wraps at
+// its right edge, as Windows lays it out (FLTK would inset it).
+class StaticText final : public Fl_Box {
+ public:
+  StaticText(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+  void draw() override {
+    draw_box();
+    draw_label(x(), y(), w(), h(), align());
+  }
+};
+
 class StaticView final : public ControlView {
  public:
   StaticView(Control& c, Fl_Group* g, int ox, int oy) : ControlView(c, ox, oy) {
     Rect r = c.GetRectInParent();
-    auto* box = new Fl_Box(ox + r.left, oy + r.top, r.Width(), r.Height());
+    auto* box = new StaticText(ox + r.left, oy + r.top, r.Width(), r.Height());
     box->box(FL_FLAT_BOX);
     box->color(Rgb(kFaceGray));
     Fl_Align h = c.HasStyle(style::kCentered) ? FL_ALIGN_CENTER : c.HasStyle(style::kRightAligned) ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;

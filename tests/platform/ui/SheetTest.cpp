@@ -155,6 +155,31 @@ TEST_F(SheetTest, HelpButtonAndF1ReachTheApplicationsHelpCommand) {
   EXPECT_EQ(ui->HelpRequests()[1].command, HelpCommand::Context);
 }
 
+// A sheet that holds its pages as members, as the program's sheet does: the
+// pages are destroyed before the base sheet.
+class OwningSheet : public PropertySheet {
+ public:
+  explicit OwningSheet(std::vector<std::string>& log)
+      : PropertySheet("Drucker"), first(kPageA, "A", log), second(kPageB, "B", log) {
+    AddPage(&first);
+    AddPage(&second);
+  }
+  LoggingPage first;
+  LoggingPage second;
+};
+
+TEST_F(SheetTest, SheetMayHoldItsPagesAsMembers) {
+  ui = std::make_unique<HeadlessBackend>("page \"Papier\"\nok\n");
+  uitest::Watchdog watchdog;
+  {
+    OwningSheet sheet(log);
+    EXPECT_EQ(sheet.DoModal(), kIdOk);
+    EXPECT_EQ(sheet.first.GetParent(), nullptr);  // detached when the run ended
+  }
+  EXPECT_FALSE(ui->Failed()) << ui->FailureMessage();
+  EXPECT_EQ(log.back(), "B kill");
+}
+
 TEST_F(SheetTest, ScriptFailureCancelsTheSheet) {
   EXPECT_EQ(Run("expect page \"Papier\"\nok\n"), kIdCancel);
   EXPECT_TRUE(ui->Failed());
