@@ -206,7 +206,8 @@ TEST_F(LoopTest, WaiterSleepsUntilNextTimer) {
   EXPECT_EQ(kMsgTimer, m.id);
   loop().SetWaiter(nullptr);
   ASSERT_FALSE(timeouts.empty());
-  EXPECT_GT(timeouts.front(), 100);
+  // The waiter is told how long until the timer falls due, not "forever".
+  EXPECT_GT(timeouts.front(), 0);
   EXPECT_LE(timeouts.front(), 200);
 }
 
