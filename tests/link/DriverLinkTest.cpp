@@ -336,3 +336,28 @@ TEST_F(DriverLinkTest, WrongTopicOutsideAWaitIsRefusedQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A driver that disconnects while the property sheet's modal loop runs ends
+// that loop through the quit message; no reply is sent.
+TEST_F(DriverLinkTest, DisconnectDuringModalLoopEndsIt) {
+  std::atomic<bool> disconnect{false};
+  Driver driver([&](DdeClient& c) {
+    ASSERT_TRUE(Driver::Open(c));
+    auto poke = FullMessage(5, DemoRecord());
+    ASSERT_TRUE(c.Poke("Data", "ZQPSFMT", poke.data(), poke.size(), 5000));
+    while (!disconnect) std::this_thread::sleep_for(5ms);
+    c.Disconnect();
+  });
+  std::uint32_t window = 0;
+  SettingsRecord got;
+  ASSERT_TRUE(DriverLink::ReceiveSettings(window, got));
+  disconnect = true;
+  bool ended = MessageLoop::Current().RunUntil([] { return false; });  // the sheet
+  EXPECT_FALSE(ended) << "the modal loop ended by the quit message";
+  driver.Join();
+  EXPECT_EQ(DriverLink::kRunning, DriverLink::Latch());
+}
+
+}  // namespace
