@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -199,6 +200,19 @@ void ConvertOutline(const FT_Outline& outline, std::vector<OutlinePolygon>* poly
   }
 }
 
+// Loads fontconfig's configuration once per process.
+bool InitFontconfig() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] {
+    ok = FcInit() == FcTrue;
+    // Hands the configuration back at exit; fonts hold no fontconfig
+    // objects, only FreeType faces.
+    if (ok) std::atexit([] { FcFini(); });
+  });
+  return ok;
+}
+
 // Weight of fontconfig for a logical-font weight.
 int FcWeightFor(int32_t weight) {
   if (weight <= 0) weight = kWeightNormal;
@@ -294,15 +308,7 @@ std::unique_ptr<Font> Font::Create(const LogicalFont& logical) {
     take(*cached);
   }
   if (!impl->face) {
-    static std::once_flag fcOnce;
-    static bool fcOk = false;
-    std::call_once(fcOnce, [] {
-      fcOk = FcInit() == FcTrue;
-      // Hands fontconfig's configuration back at exit; fonts hold no
-      // fontconfig objects, only FreeType faces.
-      if (fcOk) std::atexit([] { FcFini(); });
-    });
-    if (!fcOk) {
+    if (!InitFontconfig()) {
       SetLastGdiError("fontconfig cannot be initialised");
       return nullptr;
     }
@@ -396,6 +402,34 @@ std::unique_ptr<Font> Font::Create(const LogicalFont& logical) {
   FT_Matrix rotation{c, -s, s, c};
   impl->shape = Multiply(rotation, shape);
   return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+std::vector<FontFamily> EnumerateFontFamilies() {
+  std::vector<FontFamily> families;
+  if (!InitFontconfig()) return families;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  std::map<std::string, bool> byName;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* format = nullptr;
+    bool trueType = FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                    std::string(reinterpret_cast<const char*>(format)) == "TrueType";
+    FcChar8* family = nullptr;
+    // A face may carry its family name in several languages; each counts.
+    for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+      std::string name;
+      if (!platform::text::Utf8ToCp1252(reinterpret_cast<const char*>(family), name) || name.empty()) continue;
+      bool& entry = byName[name];
+      entry = entry || trueType;
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  for (const auto& [name, trueType] : byName) families.push_back({name, trueType});
+  return families;
 }
 
 const LogicalFont& Font::Logical() const { return impl_->logical; }

@@ -105,6 +105,15 @@ struct GrayBitmap {
   std::vector<uint8_t> pixels;
 };
 
+// One font family installed on the machine, as font enumeration lists it.
+struct FontFamily {
+  std::string name;       // Windows-1252 (families whose names it cannot hold are left out)
+  bool trueType = false;  // some face of the family has quadratic (TrueType) outlines
+};
+
+// The scalable font families, sorted by name, each once.
+std::vector<FontFamily> EnumerateFontFamilies();
+
 class Font {
  public:
   // Realises a logical font. Null (LastGdiError() says why) when no face can

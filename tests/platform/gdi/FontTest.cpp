@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "platform/gdi/GdiTestSupport.h"
@@ -252,6 +253,29 @@ TEST(FaceCache, RemembersChoicesAndDropsThemWhenFontsChange) {
   { std::ofstream(cache, std::ios::trunc) << "psdlg face matches 1\nx\ty\n\t\t\t\t\t\t\t\n"; }
   EXPECT_EQ(Font::Create(lf)->FilePath(), first->FilePath());
   unsetenv("PSDLG_FACE_CACHE");
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+namespace platform::gdi {
+namespace {
+
+TEST(FontFamilies, ListsEachScalableFamilyOnceAndTellsTrueTypeApart) {
+  std::vector<FontFamily> families = EnumerateFontFamilies();
+  ASSERT_FALSE(families.empty());
+  std::map<std::string, bool> byName;
+  for (size_t i = 0; i < families.size(); ++i) {
+    if (i > 0) EXPECT_LT(families[i - 1].name, families[i].name);  // sorted, no repeats
+    byName[families[i].name] = families[i].trueType;
+  }
+  ASSERT_TRUE(byName.count("Liberation Mono"));
+  EXPECT_TRUE(byName["Liberation Mono"]);
+  ASSERT_TRUE(byName.count("DejaVu Sans"));
+  EXPECT_TRUE(byName["DejaVu Sans"]);
+  // Aliases are not families: "Courier New" is only matched, never listed.
+  EXPECT_FALSE(byName.count("Courier New"));
+  if (byName.count("URW Bookman")) EXPECT_FALSE(byName["URW Bookman"]);  // cubic outlines only
 }
 
 }  // namespace
