@@ -151,9 +151,9 @@ TEST(SnmpSession, BadAnswersFailWithTheirCode) {
        kSnmpErrorMalformed},
       {"length in five octets",
        [](const AgentRequest& r) {
-         Bytes content = Bytes{0x02, 0x01, 0x00, 0x04, 0x85, 0, 0, 0, 0, 6};
-         content.insert(content.end(), r.community.begin(), r.community.end());
-         return Tlv(0x30, content);
+         std::string content("\x02\x01\x00\x04\x85\x00\x00\x00\x00\x06", 10);
+         content += r.community;
+         return Tlv(0x30, Bytes(content.begin(), content.end()));
        },
        kSnmpErrorMalformed},
       {"binding without a name",
@@ -293,7 +293,9 @@ TEST(SnmpSession, ValueTypesAreStoredByTag) {
     Outcome out = RequestOnce(agent, kAnswerWaitMs);
     ASSERT_EQ(out.rc, 1);
     EXPECT_EQ(out.value.type, c.tag);
-    if (c.tag == 0x02 || (c.tag >= 0x41 && c.tag <= 0x43)) EXPECT_EQ(out.value.integer, c.integer);
+    if (c.tag == 0x02 || (c.tag >= 0x41 && c.tag <= 0x43)) {
+      EXPECT_EQ(out.value.integer, c.integer);
+    }
     EXPECT_EQ(out.value.bytes, c.bytes);
     EXPECT_EQ(out.value.oid, c.oid);
   }
