@@ -78,8 +78,13 @@ std::shared_ptr<const Bitmap> LoadBitmap(int id);
   void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
   const std::string& HelpFile() const { return helpFile_; }
 
+  // The program's main window (the property sheet while it runs).
+  void SetMainWindow(Window* window) { mainWindow_ = window; }
+  Window* MainWindow() const { return mainWindow_; }
+
  private:
   std::string helpFile_;
+  Window* mainWindow_ = nullptr;
 };
 
 constexpr int kIdHelpCommand = 57670;

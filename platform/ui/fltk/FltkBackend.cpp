@@ -117,6 +117,7 @@ class FltkBackend final : public Backend {
 };
 
 void FltkWaiter::Wait(std::span<loop::WaitItem> items, int timeoutMs) {
+  if (getenv("DBG")) fprintf(stderr, "wait %d %zu\n", timeoutMs, items.size());
   if (g_backend) g_backend->SyncAll();
   for (auto& item : items) {
     item.ready = false;
@@ -192,6 +193,7 @@ class MessageWindow final : public Fl_Double_Window {
     callback([](Fl_Widget* w, void*) { static_cast<MessageWindow*>(w)->Escape(); });
   }
   int handle(int event) override {
+    if (getenv("DBG")) fprintf(stderr, "mb event %d key %d focus %p\n", event, Fl::event_key(), (void*)Fl::focus());
     if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
       int key = Fl::event_key();
       if (key == FL_Escape) {
