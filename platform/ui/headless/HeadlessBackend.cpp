@@ -18,10 +18,6 @@ namespace {
 
 using Kind = ScriptArg::Kind;
 
-// The window handle and message id of a script step.
-constexpr std::uintptr_t kScriptWindow = 0x5C219;
-constexpr unsigned kStepMessage = loop::kMsgUser + 0x5C;
-
 // Sleeps like the poll waiter, except that when the window in front waits
 // for the user and nothing is readable, it posts the script's next step.
 class ScriptWaiter final : public loop::Waiter {
@@ -92,6 +88,10 @@ int FindExact(const Control& control, const std::string& text) {
 // The back end installed on this thread: a later one replaces an earlier
 // one, and only the installed one uninstalls.
 thread_local HeadlessBackend* installed = nullptr;
+// Tells back ends apart even when one is created where an earlier one was,
+// so a step posted for a back end that is gone does nothing.
+thread_local std::uint64_t installedGeneration = 0;
+thread_local std::uint64_t nextGeneration = 1;
 
 }  // namespace
 
@@ -105,11 +105,13 @@ HeadlessBackend::HeadlessBackend(std::string_view scriptText) {
   SetBackend(this);
   loop::MessageLoop::Current().SetWaiter(std::make_unique<ScriptWaiter>(this));
   installed = this;
+  generation_ = installedGeneration = nextGeneration++;
 }
 
 HeadlessBackend::~HeadlessBackend() {
   if (installed != this) return;
   installed = nullptr;
+  installedGeneration = 0;
   if (&CurrentBackend() == this) SetBackend(nullptr);
   loop::MessageLoop::Current().SetWaiter(nullptr);
 }
@@ -155,10 +157,9 @@ bool HeadlessBackend::WantsStep() const {
 void HeadlessBackend::PostStep() {
   auto& loop = loop::MessageLoop::Current();
   stepPosted_ = true;
-  loop.SetWindowDispatcher([this](const loop::Message& message) {
-    if (message.window == kScriptWindow && message.id == kStepMessage) RunStep();
+  loop.PostTask([this, generation = generation_] {
+    if (installedGeneration == generation) RunStep();
   });
-  loop.Post(loop::Message{kScriptWindow, kStepMessage, 0, 0});
 }
 
 void HeadlessBackend::RunStep() {

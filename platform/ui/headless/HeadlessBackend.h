@@ -22,6 +22,7 @@
 // the sheet, then exit with status 3 when Failed().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,6 +111,7 @@ class HeadlessBackend final : public Backend {
   bool reportToStderr_ = false;
   std::string failure_;
   bool stepPosted_ = false;
+  std::uint64_t generation_ = 0;  // tells this back end's posted steps apart
   std::vector<Answer> answers_;
   std::vector<FileAnswer> files_;
   std::vector<MessageBoxRecord> messageBoxes_;
