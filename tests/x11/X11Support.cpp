@@ -83,12 +83,10 @@ class Server {
     }
     if (display_.empty() && why_.empty()) why_ = "no display number was free for Xvfb";
   }
-  ~Server() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      Reap(pid_);
-    }
-  }
+  // The server is not stopped here: FLTK still holds its connection while
+  // static objects go, and a lost connection ends the program with an
+  // error. It gets SIGTERM when this process ends (PR_SET_PDEATHSIG).
+  ~Server() = default;
   const std::string& Name() const { return display_; }
   const std::string& Why() const { return why_; }
 

@@ -37,8 +37,8 @@ thread_local FltkBackend* g_backend = nullptr;
 Fl_Color Rgb(unsigned rgb) { return fl_rgb_color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 // The loop sleeps in Fl::wait: its descriptors are watched with Fl::add_fd
-// and its time-out is an Fl::add_timeout, so FLTK's own events (the user's
-// input, drawing) are handled while the loop waits for the link.
+// and its time-out limits the wait, so FLTK's own events (the user's input,
+// drawing) are handled while the loop waits for the link.
 class FltkWaiter final : public loop::Waiter {
  public:
   void Wait(std::span<loop::WaitItem> items, int timeoutMs) override;
@@ -117,21 +117,17 @@ class FltkBackend final : public Backend {
 };
 
 void FltkWaiter::Wait(std::span<loop::WaitItem> items, int timeoutMs) {
-  if (getenv("DBG")) fprintf(stderr, "wait %d %zu\n", timeoutMs, items.size());
   if (g_backend) g_backend->SyncAll();
   for (auto& item : items) {
     item.ready = false;
     Fl::add_fd(item.fd, FL_READ, [](FL_SOCKET, void* data) { static_cast<loop::WaitItem*>(data)->ready = true; }, &item);
   }
-  bool timedOut = false;
-  auto onTimeout = [](void* data) { *static_cast<bool*>(data) = true; };
-  if (timeoutMs == 0) {
-    Fl::check();
-  } else {
-    if (timeoutMs > 0) Fl::add_timeout(timeoutMs / 1000.0, onTimeout, &timedOut);
-    Fl::wait();  // returns once something was handled: input, a descriptor, the time-out
-    if (timeoutMs > 0) Fl::remove_timeout(onTimeout, &timedOut);
-  }
+  // The time limit goes to Fl::wait itself: a timeout callback would not end
+  // the wait (Fl::wait runs due timeouts and then still sleeps), and FLTK
+  // moves a new timeout earlier by however late the last one fired. The
+  // double form also sleeps while no window is shown, where Fl::wait()
+  // would return at once.
+  Fl::wait(timeoutMs < 0 ? 1e20 : timeoutMs / 1000.0);
   for (auto& item : items) Fl::remove_fd(item.fd, FL_READ);
 }
 
@@ -193,7 +189,6 @@ class MessageWindow final : public Fl_Double_Window {
     callback([](Fl_Widget* w, void*) { static_cast<MessageWindow*>(w)->Escape(); });
   }
   int handle(int event) override {
-    if (getenv("DBG")) fprintf(stderr, "mb event %d key %d focus %p\n", event, Fl::event_key(), (void*)Fl::focus());
     if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
       int key = Fl::event_key();
       if (key == FL_Escape) {
