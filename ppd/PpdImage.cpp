@@ -82,7 +82,7 @@ class Packer {
     return static_cast<Offset>(at);
   }
   static std::int16_t OptionIndex(const model::PpdFeature* f, const Text& option,
-                                  const model::PpdDatabase& db);
+                                  std::uint32_t hash, const model::PpdDatabase& db);
 
   unsigned char* out_;
   model::PpdDatabase& db_;
@@ -90,10 +90,10 @@ class Packer {
 };
 
 std::int16_t Packer::OptionIndex(const model::PpdFeature* f, const Text& option,
-                                 const model::PpdDatabase& db) {
+                                 std::uint32_t hash, const model::PpdDatabase& db) {
   if (!option.present()) return kNoOption;
   if (!f) return kUnresolved;
-  const model::PpdOption* o = db.FindOption(f, option.s, option.len, NameHash(option.s));
+  const model::PpdOption* o = db.FindOption(f, option.s, option.len, hash);
   return o ? static_cast<std::int16_t>(o->index) : kUnresolved;
 }
 
@@ -125,7 +125,7 @@ std::uint64_t Packer::Run() {
     for (const model::PpdOrderDependency* d = db.orderDependencies.first; d; d = d->next, ++e) {
       const model::PpdFeature* f = findFeature(d->keyword, d->hash);
       e->feature = f ? static_cast<std::int16_t>(f->finalIndex) : kUnresolved;
-      e->option = OptionIndex(f, d->option, db);
+      e->option = OptionIndex(f, d->option, d->option.present() ? NameHash(d->option.s) : 0, db);
       if (e->option == kUnresolved) e->feature = kUnresolved;
       e->order = d->order;
       e->section = d->section;
@@ -141,11 +141,11 @@ std::uint64_t Packer::Run() {
     auto* e = reinterpret_cast<PpdConstraintEntry*>(head + 1);
     for (const model::PpdConstraint* c = db.constraints.first; c; c = c->next, ++e) {
       const model::PpdFeature* f1 = findFeature(c->keyword1, c->hash);
-      const model::PpdFeature* f2 = findFeature(c->keyword2, NameHash(c->keyword2.s));
+      const model::PpdFeature* f2 = findFeature(c->keyword2, c->keyword2Hash);
       e->feature1 = f1 ? static_cast<std::int16_t>(f1->finalIndex) : kUnresolved;
-      e->option1 = OptionIndex(f1, c->option1, db);
+      e->option1 = OptionIndex(f1, c->option1, c->option1Hash, db);
       e->feature2 = f2 ? static_cast<std::int16_t>(f2->finalIndex) : kUnresolved;
-      e->option2 = OptionIndex(f2, c->option2, db);
+      e->option2 = OptionIndex(f2, c->option2, c->option2Hash, db);
       if (e->feature1 == kUnresolved || e->option1 == kUnresolved ||
           e->feature2 == kUnresolved || e->option2 == kUnresolved)
         e->feature1 = kUnresolved;

@@ -1,4 +1,5 @@
 // The keyword table, the dispatch of statements and every statement handler.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -310,34 +311,108 @@ int HandleOrderDependency(model::PpdDatabase& db, const PpdStatement& st, int) {
   return kStatusDone;
 }
 
-int HandleUiConstraints(model::PpdDatabase& db, const PpdStatement& st, int) {
-  const char* cursor = st.value;
-  char keyword1[40], option1[40], keyword2[40], option2[40];
-  option1[0] = option2[0] = '\0';
-  if (!PpdCompiler::NextToken(&cursor, keyword1)) return kStatusBadStatement;
-  if (*SkipStar(keyword1) == '\0') return kStatusBadStatement;
-  if (!PpdCompiler::NextToken(&cursor, keyword2)) return kStatusBadStatement;
-  if (keyword2[0] != '*') {
-    std::memcpy(option1, keyword2, sizeof option1);
-    if (!PpdCompiler::NextToken(&cursor, keyword2)) return kStatusBadStatement;
+// A token of a value, read in place: at most 39 bytes are kept, as
+// PpdCompiler::NextToken keeps them.
+struct Token {
+  const char* s = nullptr;
+  std::size_t len = 0;
+};
+
+bool ReadToken(const char*& p, Token& t) {
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* start = p;
+  while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+  t.s = start;
+  t.len = std::min<std::size_t>(static_cast<std::size_t>(p - start), 39);
+  return p != start;
+}
+
+void DropStar(Token& t) {
+  if (t.len && *t.s == '*') {
+    ++t.s;
+    --t.len;
   }
-  if (*SkipStar(keyword2) == '\0') return kStatusBadStatement;
-  const bool hasOption2 = PpdCompiler::NextToken(&cursor, option2) != 0;
+}
+
+std::uint32_t HashOf(const Token& t) {
+  std::uint32_t h = 0;
+  for (std::size_t i = 0; i < t.len; ++i) h = (h << 1) ^ static_cast<unsigned char>(t.s[i]);
+  return h;
+}
+
+int HandleUiConstraints(model::PpdDatabase& db, const PpdStatement& st, int) {
+  // This is the most frequent statement of real files: tokens are read in
+  // place and every name is hashed once, here.
+  const char* cursor = st.value;
+  Token keyword1, option1, keyword2, option2;
+  if (!ReadToken(cursor, keyword1)) return kStatusBadStatement;
+  DropStar(keyword1);
+  if (keyword1.len == 0) return kStatusBadStatement;
+  if (!ReadToken(cursor, keyword2)) return kStatusBadStatement;
+  if (keyword2.s[0] != '*') {
+    option1 = keyword2;
+    if (!ReadToken(cursor, keyword2)) return kStatusBadStatement;
+  }
+  DropStar(keyword2);
+  if (keyword2.len == 0) return kStatusBadStatement;
+  const bool hasOption2 = ReadToken(cursor, option2);
   auto* node = db.arena.New<model::PpdConstraint>();
-  const char* k1 = SkipStar(keyword1);
-  const char* k2 = SkipStar(keyword2);
-  node->keyword1 = db.Copy(k1, Len(k1));
-  node->hash = NameHash(k1);
-  if (option1[0]) node->option1 = db.Copy(option1, Len(option1));
-  node->keyword2 = db.Copy(k2, Len(k2));
-  if (hasOption2) node->option2 = db.Copy(option2, Len(option2));
+  node->keyword1 = db.CopyName(keyword1.s, keyword1.len);
+  node->hash = HashOf(keyword1);
+  if (option1.len) {
+    node->option1 = db.CopyName(option1.s, option1.len);
+    node->option1Hash = HashOf(option1);
+  }
+  node->keyword2 = db.CopyName(keyword2.s, keyword2.len);
+  node->keyword2Hash = HashOf(keyword2);
+  if (hasOption2) {
+    node->option2 = db.CopyName(option2.s, option2.len);
+    node->option2Hash = HashOf(option2);
+  }
   db.constraints.Append(node);
   return kStatusDone;
 }
 
+// The known-font table by name (the first row of a name wins), built once.
+// An option keyword holds no blank, so the table's prefix rule comes down to
+// an exact match.
+bool KnownFont(const char* name, std::size_t length, std::uint16_t* id) {
+  struct Index {
+    struct Slot {
+      const char* name = nullptr;
+      std::uint16_t id = 0;
+    };
+    Slot slots[512];
+    static std::size_t SlotOf(const char* s, std::size_t n) {
+      std::uint32_t h = 2166136261u;
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+      return h & 511;
+    }
+    Index() {
+      for (const PpdName* row = kKnownFonts; row->name; ++row) {
+        const std::size_t n = std::strlen(row->name);
+        std::size_t i = SlotOf(row->name, n);
+        bool seen = false;
+        for (; slots[i].name; i = (i + 1) & 511)
+          if (std::strcmp(slots[i].name, row->name) == 0) seen = true;
+        if (!seen) slots[i] = Slot{row->name, row->value};
+      }
+    }
+  };
+  static const Index index;
+  for (std::size_t i = Index::SlotOf(name, length); index.slots[i].name; i = (i + 1) & 511) {
+    if (std::strncmp(index.slots[i].name, name, length) == 0 && index.slots[i].name[length] == '\0') {
+      *id = index.slots[i].id;
+      return true;
+    }
+  }
+  *id = 0;
+  return false;
+}
+
 int HandleFont(model::PpdDatabase& db, const PpdStatement& st, int) {
   std::uint16_t fontId = 0;
-  if (!PpdCompiler::LookupName(kKnownFonts, st.option, &fontId)) return kStatusDone;
+  if (!KnownFont(st.option, st.optionLen, &fontId)) return kStatusDone;
   const char* cursor = st.value;
   char token[40];
   std::uint16_t encoding = 0, charset = 0;
@@ -351,7 +426,7 @@ int HandleFont(model::PpdDatabase& db, const PpdStatement& st, int) {
   for (const model::PpdFont* f = db.fonts.first; f; f = f->next)
     if (f->hash == hash && std::strcmp(f->name.s, st.option) == 0) return kStatusDone;
   auto* font = db.arena.New<model::PpdFont>();
-  font->name = db.Copy(st.option, st.optionLen);
+  font->name = db.CopyName(st.option, st.optionLen);
   font->hash = hash;
   font->encoding = encoding;
   font->charset = charset;

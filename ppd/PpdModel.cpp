@@ -38,7 +38,7 @@ void* Arena::Allocate(std::size_t bytes) {
   if (bytes > left_) {
     const std::size_t usable = bytes > kChunkBytes / 4 ? bytes : kChunkBytes;
     if (usable > SIZE_MAX - kHeaderBytes) throw std::bad_alloc();
-    auto* chunk = static_cast<Chunk*>(std::calloc(1, kHeaderBytes + usable));
+    auto* chunk = static_cast<Chunk*>(std::malloc(kHeaderBytes + usable));
     if (!chunk) throw std::bad_alloc();
     chunk->size = usable;
     chunk->next = chunks_;
@@ -65,9 +65,20 @@ Text PpdDatabase::Copy(const char* s, std::size_t len) {
   if (len >= UINT32_MAX) throw std::bad_alloc();
   char* p = static_cast<char*>(arena.Allocate(len + 1));
   if (len) std::memcpy(p, s, len);
+  p[len] = '\0';
   Text t;
   t.s = p;
   t.len = static_cast<std::uint32_t>(strnlen(p, len));
+  return t;
+}
+
+Text PpdDatabase::CopyName(const char* s, std::size_t len) {
+  char* p = static_cast<char*>(arena.Allocate(len + 1));
+  std::memcpy(p, s, len);
+  p[len] = '\0';
+  Text t;
+  t.s = p;
+  t.len = static_cast<std::uint32_t>(len);
   return t;
 }
 

@@ -26,7 +26,7 @@ class Arena {
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
-  // Zero-filled, 8-byte aligned. Throws std::bad_alloc when memory runs out.
+  // Uninitialised, 8-byte aligned. Throws std::bad_alloc when memory runs out.
   void* Allocate(std::size_t bytes);
 
   template <class T>
@@ -111,6 +111,7 @@ struct PpdConstraint {
   Text option1;                 // absent: any option of keyword1
   Text keyword2;
   Text option2;                 // absent: any option of keyword2
+  std::uint32_t option1Hash = 0, keyword2Hash = 0, option2Hash = 0;  // NameHash of each
 };
 
 // A singly linked list with a tail, in insertion order.
@@ -144,8 +145,11 @@ struct PpdDatabase {
 
   Arena arena;
 
-  // Copies `len` bytes into the arena as a NUL-terminated Text.
+  // Copies `len` bytes into the arena as a NUL-terminated Text (its length
+  // ends at the first NUL).
   Text Copy(const char* s, std::size_t len);
+  // Same for bytes known to hold no NUL.
+  Text CopyName(const char* s, std::size_t len);
 
   // Lookups by name (hash first, then the bytes); null when absent.
   PpdFeature* FindFeature(const char* keyword, std::size_t len, std::uint32_t hash) const;

@@ -68,8 +68,39 @@ const std::uint16_t kCrc16Table[256] = {
 #undef PPD_ROW
 };
 
+namespace {
+
+// kSlices[k][x]: the CRC register after the byte x followed by k zero bytes,
+// started from 0. The CRC is linear, so eight bytes can be folded into the
+// 16-bit register at once: the first two meet the register, the other six
+// only their tables.
+struct SliceTables {
+  std::uint16_t v[8][256];
+  constexpr SliceTables() : v() {
+    for (int x = 0; x < 256; ++x) {
+      std::uint16_t crc = kCrc.v[x];
+      v[0][x] = crc;
+      for (int k = 1; k < 8; ++k) {
+        crc = static_cast<std::uint16_t>(kCrc.v[crc >> 8] ^ (crc << 8));
+        v[k][x] = crc;
+      }
+    }
+  }
+};
+constexpr SliceTables kSlices;
+
+}  // namespace
+
 std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t crc) {
-  for (std::size_t i = 0; i < size; ++i) crc = Crc16Update(crc, data[i]);
+  const auto& t = kSlices.v;
+  while (size >= 8) {
+    crc = static_cast<std::uint16_t>(
+        t[7][(crc >> 8) ^ data[0]] ^ t[6][(crc & 0xFF) ^ data[1]] ^ t[5][data[2]] ^
+        t[4][data[3]] ^ t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]]);
+    data += 8;
+    size -= 8;
+  }
+  while (size--) crc = Crc16Update(crc, *data++);
   return crc;
 }
 

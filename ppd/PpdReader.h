@@ -39,7 +39,8 @@ inline std::uint16_t Crc16Update(std::uint16_t crc, std::uint8_t byte) {
   return static_cast<std::uint16_t>(kCrc16Table[(crc >> 8) ^ byte] ^ (crc << 8));
 }
 
-// CRC-16/XMODEM of a whole buffer, one byte at a time.
+// Continues the CRC-16/XMODEM `crc` over a buffer. Same result as
+// Crc16Update byte after byte, eight bytes per step.
 std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t crc = 0);
 
 class PpdReader {

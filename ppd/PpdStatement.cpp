@@ -1,18 +1,52 @@
 // Cutting the byte stream into statements, and the small parsing helpers the
 // statement handlers share.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "ppd/PpdCompiler.h"
 
 namespace ppd {
+namespace {
+
+// Scanning for the end of a line (and of a plain value) eight bytes at a
+// time: most bytes of a file are skipped or copied in such runs.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// High bit set in every byte of `w` that equals `c` (exact up to the first one).
+inline std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
+  const std::uint64_t x = w ^ (kOnes * c);
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// First byte in [p, end) that is CR, LF or (when `slash`) '/'; `end` when none.
+template <bool slash>
+const unsigned char* FindEnd(const unsigned char* p, const unsigned char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      std::uint64_t m = BytesEqual(w, '\n') | BytesEqual(w, '\r');
+      if (slash) m |= BytesEqual(w, '/');
+      if (m) return p + (__builtin_ctzll(m) >> 3);
+      p += 8;
+    }
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r' || (slash && *p == '/')) return p;
+  return end;
+}
+
+}  // namespace
 
 int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
-  // The byte loop runs on locals; the reader and the checksum word are
-  // brought up to date once on the way out.
-  const unsigned char* p = reader.cursor_;
+  // The byte loop runs on locals; on the way out the reader advances and the
+  // checksum is carried over every byte this call consumed.
+  const unsigned char* const first = reader.cursor_;
+  const unsigned char* p = first;
   const unsigned char* const end = reader.end_;
-  std::uint32_t crc = reader.crc_;
   int status = kStatusDone;
   std::uint8_t b = 0;
   std::uint32_t n = 0;
@@ -23,7 +57,6 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
   st.value[0] = '\0';
   st.valueType = PpdStatement::kNoValue;
 
-#define PPD_CRC(byte) crc = kCrc16Table[((crc >> 8) ^ (byte)) & 0xFF] ^ ((crc << 8) & 0xFFFF)
 #define PPD_NEXT()                 \
   do {                             \
     if (p == end) {                \
@@ -31,9 +64,20 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
       goto done;                   \
     }                              \
     b = *p++;                      \
-    PPD_CRC(b);                    \
   } while (0)
 #define PPD_IS(cls) (kCharClass[b] & (cls))
+  // Reads up to and including the next line-end byte.
+#define PPD_SKIP_LINE()                                          \
+  do {                                                           \
+    const unsigned char* lineEnd = FindEnd<false>(p, end);       \
+    if (lineEnd == end) {                                        \
+      p = end;                                                   \
+      status = kStatusEndOfFile;                                 \
+      goto done;                                                 \
+    }                                                            \
+    b = *lineEnd;                                                \
+    p = lineEnd + 1;                                             \
+  } while (0)
 
   // Statement start: a line whose first byte is '*' and not followed by '%'.
   PPD_NEXT();
@@ -43,7 +87,7 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
       PPD_NEXT();
       if (b != '%') break;
     }
-    while (!PPD_IS(kClassLineEnd)) PPD_NEXT();
+    if (!PPD_IS(kClassLineEnd)) PPD_SKIP_LINE();
     PPD_NEXT();
   }
 
@@ -55,6 +99,7 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
       goto done;
     }
     st.keyword[n++] = static_cast<char>(b);
+    st.keyword[n] = '\0';  // terminated even when the statement ends early
     PPD_NEXT();
   }
   st.keyword[n] = '\0';
@@ -75,6 +120,7 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
         goto done;
       }
       st.option[n++] = static_cast<char>(b);
+    st.option[n] = '\0';  // terminated even when the statement ends early
       PPD_NEXT();
     }
     st.option[n] = '\0';
@@ -93,6 +139,7 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
           goto done;
         }
         st.translation[n++] = static_cast<char>(b);
+    st.translation[n] = '\0';  // terminated even when the statement ends early
         PPD_NEXT();
       }
       st.translation[n] = '\0';
@@ -114,40 +161,41 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
   if (b == '"') {
     st.valueType = PpdStatement::kQuoted;
     const unsigned char* start = p;
-    for (;;) {
-      if (p == end) {
-        st.AppendValue(start, static_cast<std::size_t>(p - start));
-        status = kStatusEndOfFile;
-        goto done;
-      }
-      b = *p++;
-      PPD_CRC(b);
-      if (b == '"') break;
+    const void* quote = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+    if (!quote) {
+      p = end;
+      st.AppendValue(start, static_cast<std::size_t>(p - start));
+      status = kStatusEndOfFile;
+      goto done;
     }
+    p = static_cast<const unsigned char*>(quote) + 1;
+    b = '"';
     st.AppendValue(start, static_cast<std::size_t>(p - 1 - start));
-    do PPD_NEXT(); while (!PPD_IS(kClassLineEnd));  // rest of the line
+    PPD_SKIP_LINE();  // rest of the line
   } else {
     st.valueType = b == '^' ? PpdStatement::kSymbol : PpdStatement::kPlain;
     const unsigned char* start = p - 1;
-    while (!PPD_IS(kClassLineEnd) && b != '/') {
-      if (p == end) {
-        st.AppendValue(start, static_cast<std::size_t>(p - start));
+    if (!PPD_IS(kClassLineEnd) && b != '/') {
+      const unsigned char* valueEnd = FindEnd<true>(p, end);
+      if (valueEnd == end) {
+        st.AppendValue(start, static_cast<std::size_t>(end - start));
+        p = end;
         status = kStatusEndOfFile;
         goto done;
       }
-      b = *p++;
-      PPD_CRC(b);
+      b = *valueEnd;
+      p = valueEnd + 1;
     }
     st.AppendValue(start, static_cast<std::size_t>(p - 1 - start));
-    while (!PPD_IS(kClassLineEnd)) PPD_NEXT();  // after '/': the value's translation
+    if (!PPD_IS(kClassLineEnd)) PPD_SKIP_LINE();  // after '/': the value's translation
   }
 
 done:
+#undef PPD_SKIP_LINE
 #undef PPD_IS
 #undef PPD_NEXT
-#undef PPD_CRC
   reader.cursor_ = p;
-  reader.crc_ = static_cast<std::uint16_t>(crc);
+  reader.crc_ = Crc16(first, static_cast<std::size_t>(p - first), reader.crc_);
   *reader.checksum_ = reader.crc_;
   return status;
 }
@@ -212,6 +260,7 @@ int PpdCompiler::ParseBool(const char* text, std::uint32_t* out) {
 
 bool PpdCompiler::LookupName(const PpdName* table, const char* text, std::uint16_t* out) {
   for (; table->name; ++table) {
+    if (table->name[0] != text[0]) continue;
     const std::size_t len = std::strlen(table->name);
     if (std::strncmp(text, table->name, len) == 0) {
       const char after = text[len];

@@ -63,7 +63,11 @@ bool MappedFile::Open(const char* path) {
     return false;
   }
   const auto size = static_cast<std::size_t>(st.st_size);
-  void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;  // the whole file is read anyway: fault it in at once
+#endif
+  void* view = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
   const int mapErr = errno;
   ::close(fd);  // the view stays valid without the descriptor
   if (view == MAP_FAILED) {
