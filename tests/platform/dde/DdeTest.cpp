@@ -159,6 +159,27 @@ TEST_F(DdeTest, WholeConversation) {
   EXPECT_EQ(Transaction::Disconnect, events_[4].type);
 }
 
+TEST_F(DdeTest, StoppedAdviseLoopGetsNoData) {
+  std::atomic<bool> stopped{false}, done{false};
+  std::vector<std::uint8_t> advised;
+  std::string error;
+  std::thread client([&] {
+    DdeClient c;
+    ASSERT_TRUE(c.Connect("TESTSRV", "Topic", 5000, error)) << error;
+    ASSERT_TRUE(c.StartAdvise("Data", "MYFMT", 5000));
+    ASSERT_TRUE(c.StopAdvise("data", "myfmt", 5000));  // names compare without case
+    stopped = true;
+    EXPECT_FALSE(c.WaitAdvise(advised, 300));
+    done = true;
+  });
+  RunUntilFlag(stopped);
+  ASSERT_TRUE(PostAdvise(instance_, topic_, item_));
+  RunUntilFlag(done);
+  client.join();
+  EXPECT_EQ(0u, Count(Transaction::AdviseRequest));
+  EXPECT_EQ(1u, Count(Transaction::AdviseStop));
+}
+
 TEST_F(DdeTest, ConnectOnOtherTopicIsRefused) {
   std::string error;
   std::thread client([&] {
