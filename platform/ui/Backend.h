@@ -56,6 +56,9 @@ class Backend {
   virtual bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& path) = 0;
   // Opens the help file at its contents or at a context topic.
   virtual void ShowHelp(const HelpRequest& request) = 0;
+  // Shows the wait cursor over the program's windows (on), or the normal
+  // cursor again (off), while the thread is busy and takes no input.
+  virtual void ShowWaitCursor(bool on) {}
 };
 
 }  // namespace platform::ui

@@ -112,6 +112,18 @@ bool GetOpenFileName(const OpenFileRequest& request, std::string& path) {
   return CurrentBackend().ShowOpenFileDialog(copy, path);
 }
 
+namespace {
+thread_local int waitCursorDepth = 0;
+}  // namespace
+
+WaitCursor::WaitCursor() {
+  if (waitCursorDepth++ == 0) CurrentBackend().ShowWaitCursor(true);
+}
+
+WaitCursor::~WaitCursor() {
+  if (--waitCursorDepth == 0) CurrentBackend().ShowWaitCursor(false);
+}
+
 void SetBitmapLoader(BitmapLoader loader) { State().bitmapLoader = std::move(loader); }
 
 std::shared_ptr<const Bitmap> LoadBitmap(int id) {

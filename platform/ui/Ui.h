@@ -46,6 +46,16 @@ int DefaultMessageBoxButton(unsigned type);
 // file.
 bool GetOpenFileName(const OpenFileRequest& request, std::string& path);
 
+// Shows the wait cursor for as long as it exists (nested ones count), around
+// work that blocks the thread, such as a printer query.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // Supplies the bitmap of a picture resource id (nullptr when unknown);
 // pictures created from templates ask it.
 using BitmapLoader = std::function<std::shared_ptr<const Bitmap>(int id)>;
