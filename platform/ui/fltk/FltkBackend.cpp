@@ -97,6 +97,15 @@ class FltkBackend final : public Backend {
   bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& path) override;
   void ShowHelp(const HelpRequest& request) override;
 
+  // The thread is about to block: the cursor must change now, not at the
+  // next wait, so the change is sent to the server at once.
+  void ShowWaitCursor(bool on) override {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+      w->cursor(on ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    Fl::flush();
+    if (fl_display) XFlush(fl_display);
+  }
+
   // Brings every window up to the model before the loop sleeps.
   void SyncAll() {
     if (!dirty_ && !focusDirty_) return;
