@@ -306,6 +306,57 @@ TEST_F(FltkTest, MessageBoxShowsItsTitleTextAndButtons) {
   EXPECT_GT(shot.dark, 0.01);
 }
 
+// A dialog whose owner-drawn button paints itself red with a caption, and
+// counts its clicks.
+constexpr ControlTemplate kOwnerDrawnControls[] = {
+    {1200, ControlKind::PushButton, nullptr, 10, 10, 60, 30, style::kOwnerDraw},
+    {2, ControlKind::PushButton, "Abbrechen", 10, 50, 60, 14, 0},
+};
+constexpr DialogTemplate kOwnerDrawnDialog{901, "Farbe", 80, 70, kOwnerDrawnControls};
+
+class ColourDialog final : public Dialog {
+ public:
+  ColourDialog() : Dialog(kOwnerDrawnDialog) {}
+  void OnControlNotify(const Notification& n) override {
+    if (n.id == 1200 && n.code == Notify::DrawItem) {
+      n.draw->dc->FillRect(n.draw->rect, 0xFF0000);
+      n.draw->dc->DrawText("Rot", n.draw->rect, 0x000000, TextAlign::Center);
+      ++draws;
+      return;
+    }
+    if (n.id == 1200 && n.code == Notify::Clicked) ++clicks;
+    Dialog::OnControlNotify(n);
+  }
+  int draws = 0, clicks = 0;
+};
+
+TEST_F(FltkTest, OwnerDrawnButtonsAreDrawnByTheirDialogAndClickLikeButtons) {
+  Watchdog watchdog(std::chrono::seconds(30));
+  ColourDialog dialog;
+  x11_test::Shot shot;
+  Every(200, [&](int n) {
+    if (n == 0) {
+      shot = x11_test::Screenshot(FrontXid(), "owner-drawn");
+      Fl_Window* w = Fl::first_window();
+      std::string x = std::to_string(w->x_root() + PxX(10) + 10), y = std::to_string(w->y_root() + PxY(10) + 10);
+      x11_test::Start({"xdotool", "mousemove", "--sync", x, y, "click", "1"});
+      return true;
+    }
+    if (dialog.clicks == 0 && n < 20) return true;
+    dialog.EndDialog(kIdCancel);
+    return false;
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdCancel);
+  EXPECT_GT(dialog.draws, 0);
+  EXPECT_EQ(dialog.clicks, 1);
+  ASSERT_TRUE(shot.ok) << shot.error;
+  // The button's area, less the caption's pixels, is the dialog's red.
+  double red = x11_test::ColourShare(shot.png, "#FF0000");
+  double area = double(PxX(60) * PxY(30)) / (PxX(80) * PxY(70));
+  EXPECT_GT(red, area * 0.8);
+  EXPECT_LE(red, area);
+}
+
 TEST_F(FltkTest, DescriptorsAreServedWhileAWindowIsOpenAndAQuitEndsIt) {
   // As the driver link: data arriving while the dialog is open is handled,
   // and the quit that a disconnect posts ends the modal run without a result.

@@ -185,4 +185,16 @@ Shot Screenshot(unsigned long windowId, const std::string& name) {
   return shot;
 }
 
+double ColourShare(const std::string& png, const std::string& hex) {
+  std::string out;
+  if (Run({"convert", png, "-fill", "black", "+opaque", hex, "-fill", "white", "-opaque", hex, "-colorspace", "Gray",
+           "-format", "%[fx:mean]", "info:"}, &out) != 0)
+    return -1;
+  try {
+    return std::stod(out);
+  } catch (...) {
+    return -1;
+  }
+}
+
 }  // namespace x11_test

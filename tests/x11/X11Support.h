@@ -45,4 +45,8 @@ bool FltkHoldsDisplay();
 // and measures it.
 Shot Screenshot(unsigned long windowId, const std::string& name);
 
+// Share of the pixels of a PNG that have exactly the colour `hex`
+// ("#FF0000"); -1 when it cannot be measured.
+double ColourShare(const std::string& png, const std::string& hex);
+
 }  // namespace x11_test
