@@ -1,6 +1,8 @@
 // Compiles a folder of PPD files three ways in one run and prints throughput:
 //   plain read   read() of every file with the CRC-16 over every byte, one
-//                byte at a time (the floor for a reader that checksums each byte)
+//                byte at a time (the floor for a reader that checksums each
+//                byte); shown too with the compiler's own CRC routine, which
+//                folds eight bytes per step
 //   ppd          PpdCompiler::Build (compile, finalise, relocate) and free
 //   cups         CUPS ppdOpenFile and ppdClose
 // plus per-file medians, the ratios, the compiled image size against the file
@@ -59,14 +61,19 @@ double Median(std::vector<double> v) {
 
 volatile unsigned g_sink;  // keeps the checksums alive
 
-std::uint16_t ReadAndChecksum(const std::string& path, std::vector<unsigned char>& buffer) {
+std::uint16_t ReadAndChecksum(const std::string& path, std::vector<unsigned char>& buffer,
+                              bool bytewise) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return 0;
   std::uint16_t crc = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n <= 0) break;
-    crc = ppd::Crc16(buffer.data(), static_cast<std::size_t>(n), crc);
+    if (bytewise) {
+      for (ssize_t i = 0; i < n; ++i) crc = ppd::Crc16Update(crc, buffer[static_cast<std::size_t>(i)]);
+    } else {
+      crc = ppd::Crc16(buffer.data(), static_cast<std::size_t>(n), crc);
+    }
   }
   ::close(fd);
   return crc;
@@ -94,20 +101,31 @@ int main(int argc, char** argv) {
   }
 
   std::vector<unsigned char> buffer(1 << 20);
-  for (const std::string& f : files) g_sink = g_sink + ReadAndChecksum(f, buffer);  // warm the page cache
+  for (const std::string& f : files) g_sink = g_sink + ReadAndChecksum(f, buffer, false);  // warm the page cache
 
-  Run plain("plain read+CRC"), ours("ppd compiler"), cups("CUPS ppdOpenFile");
+  Run plain("read+CRC bytewise"), plain8("read+CRC 8 bytes"), ours("ppd compiler"),
+      cups("CUPS ppdOpenFile");
   std::uintmax_t imageBytes = 0;
 
   Clock::time_point start = Clock::now();
   double cpu = CpuNow();
   for (const std::string& f : files) {
     const double t = CpuNow();
-    g_sink = g_sink + ReadAndChecksum(f, buffer);
+    g_sink = g_sink + ReadAndChecksum(f, buffer, true);
     plain.perFile.push_back(CpuNow() - t);
   }
   plain.seconds = CpuNow() - cpu;
   plain.wall = Since(start);
+
+  start = Clock::now();
+  cpu = CpuNow();
+  for (const std::string& f : files) {
+    const double t = CpuNow();
+    g_sink = g_sink + ReadAndChecksum(f, buffer, false);
+    plain8.perFile.push_back(CpuNow() - t);
+  }
+  plain8.seconds = CpuNow() - cpu;
+  plain8.wall = Since(start);
 
   start = Clock::now();
   cpu = CpuNow();
@@ -151,12 +169,13 @@ int main(int argc, char** argv) {
   std::printf("corpus: %zu files, %.1f MB, %s\n", files.size(), mb, dir);
   std::printf("%-18s %10s %10s %12s %16s %9s\n", "", "cpu s", "wall s", "MB/s (cpu)",
               "median/file ms", "failures");
-  for (const Run* r : {&plain, &ours, &cups})
+  for (const Run* r : {&plain, &plain8, &ours, &cups})
     std::printf("%-18s %10.3f %10.3f %12.1f %16.3f %9zu\n", r->name, r->seconds, r->wall,
                 mb / r->seconds, Median(r->perFile) * 1e3, r->failures);
   std::printf("ppd / CUPS throughput:           %.2f x (target >= 3); per-file medians %.1f x\n",
               cups.seconds / ours.seconds, Median(cups.perFile) / Median(ours.perFile));
-  std::printf("ppd / plain read+CRC throughput: %.2f (target >= 0.5)\n", plain.seconds / ours.seconds);
+  std::printf("ppd / read+CRC bytewise:         %.2f (target >= 0.5)\n", plain.seconds / ours.seconds);
+  std::printf("ppd / read+CRC 8 bytes:          %.2f\n", plain8.seconds / ours.seconds);
   std::printf("compiled image size: %.1f MB = %.3f of the file size\n", imageBytes / 1e6,
               static_cast<double>(imageBytes) / static_cast<double>(bytes));
   std::printf("second load of the cached path: %.1f ns\n", reloadNs);

@@ -20,6 +20,11 @@
 #ifndef PSDLG_CORPUS_SAMPLE
 #define PSDLG_CORPUS_SAMPLE 0  // files to take; 0 = all
 #endif
+#if PSDLG_CORPUS_SAMPLE > 0
+#define PPD_CORPUS_SUITE PpdCorpusSample
+#else
+#define PPD_CORPUS_SUITE PpdCorpus
+#endif
 
 namespace fs = std::filesystem;
 using namespace ppd;
@@ -131,7 +136,7 @@ std::string CheckImage(const PpdDatabase& db, const std::string& bytes) {
 
 }  // namespace
 
-TEST(PpdCorpus, EveryFileCompilesOrFailsWithAnAllowedStatus) {
+TEST(PPD_CORPUS_SUITE, EveryFileCompilesOrFailsWithAnAllowedStatus) {
   std::string why;
   const std::vector<fs::path> files = CorpusFiles(&why);
   if (files.empty()) GTEST_SKIP() << why;
