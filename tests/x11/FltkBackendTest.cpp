@@ -150,6 +150,9 @@ constexpr ControlTemplate kInputControls[] = {
     {1103, ControlKind::DropDownList, nullptr, 7, 49, 80, 60, 0},
     {1104, ControlKind::Edit, nullptr, 7, 69, 80, 12, style::kDigitsOnly, 5},
     {1105, ControlKind::ListBox, nullptr, 100, 7, 80, 40, style::kNotify},
+    {1106, ControlKind::Edit, nullptr, 120, 50, 30, 12, 0},
+    {1107, ControlKind::UpDown, nullptr, 150, 50, 10, 12, 0, 0, 1106},
+    {1108, ControlKind::DropDownCombo, nullptr, 100, 69, 80, 50, 0, 8},
     {1, ControlKind::PushButton, "OK", 7, 90, 50, 14, style::kDefaultButton},
     {2, ControlKind::PushButton, "Abbrechen", 60, 90, 50, 14, 0},
 };
@@ -170,6 +173,9 @@ class InputDialog final : public Dialog {
     GetDlgItem(1103)->SetCurSel(0);
     for (const char* text : {"Gro\xDF", "Klein"}) GetDlgItem(1105)->AddString(text);
     CheckDlgButton(1101, 1);
+    GetDlgItem(1107)->SetRange(0, 10);
+    GetDlgItem(1107)->SetPos(5);
+    for (const char* text : {"A4", "Letter"}) GetDlgItem(1108)->AddString(text);
     return true;
   }
   void OnControlNotify(const Notification& n) override {
@@ -184,11 +190,13 @@ class InputDialog final : public Dialog {
     selection1103 = GetDlgItem(1103)->GetCurSel();
     selection1105 = GetDlgItem(1105)->GetCurSel();
     text1104 = GetDlgItemText(1104);
+    text1106 = GetDlgItemText(1106);
+    text1108 = GetDlgItemText(1108);
     Dialog::OnOK();
   }
   std::vector<Event> events;
   int checked1100 = -1, checked1101 = -1, checked1102 = -1, selection1103 = -1, selection1105 = -1;
-  std::string text1104;
+  std::string text1104, text1106, text1108;
 };
 
 // xdotool arguments that click the middle of a control's left part.
@@ -216,13 +224,18 @@ TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
     add({"key", "--delay", "100", "Down", "Down", "Return", "sleep", "0.2"});
     auto [lx, ly] = std::make_pair(ox + PxX(100) + 10, oy + PxY(7) + 6 + 15);  // list box, second line
     add(ClickAt(lx, ly));
-    auto [ex, ey] = at(7 + 20, 69);  // edit: letters are refused, the limit cuts
-    add(ClickAt(ex, ey));
+    add(ClickAt(ox + PxX(150) + 7, oy + PxY(50) + 4));  // the up-down's upper half, twice
+    add(ClickAt(ox + PxX(150) + 7, oy + PxY(50) + 4));
+    add(ClickAt(ox + PxX(100) + 20, oy + PxY(69) + 8));  // the combo box's edit part
     // "type" takes every argument after it as text: typing and Enter run as
     // their own xdotool calls after the clicks.
     std::string clicks;
     for (const auto& a : args) clicks += a + " ";
-    args = {"sh", "-c", clicks + "&& xdotool type --delay 40 12a34567 && xdotool sleep 0.2 key Return"};
+    auto [ex, ey] = at(7 + 20, 69);  // edit: letters are refused, the limit cuts
+    std::string toEdit = "xdotool mousemove --sync " + std::to_string(ex) + " " + std::to_string(ey) + " click 1 sleep 0.15";
+    args = {"sh", "-c",
+            clicks + "&& xdotool type --delay 40 Briefpapier && " + toEdit +
+                " && xdotool type --delay 40 12a34567 && xdotool sleep 0.2 key Return"};
     xdotool = x11_test::Start(args);
     return false;
   });
@@ -235,6 +248,8 @@ TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
   EXPECT_EQ(dialog.selection1103, 2);
   EXPECT_EQ(dialog.selection1105, 1);
   EXPECT_EQ(dialog.text1104, "12345");
+  EXPECT_EQ(dialog.text1106, "7") << "two clicks up from 5";
+  EXPECT_EQ(dialog.text1108, "Briefpap") << "cut to the combo box's limit";
 
   auto has = [&](Event e) { return std::find(dialog.events.begin(), dialog.events.end(), e) != dialog.events.end(); };
   EXPECT_TRUE(has({1100, Notify::Clicked, 0}));
@@ -243,8 +258,10 @@ TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
   EXPECT_TRUE(has({1103, Notify::SelChange, 0}));
   EXPECT_TRUE(has({1103, Notify::CloseUp, 0}));
   EXPECT_TRUE(has({1105, Notify::SelChange, 0}));
-  EXPECT_TRUE(has({1105, Notify::KillFocus, 1104}));
+  EXPECT_TRUE(has({1105, Notify::KillFocus, kComboEditId})) << "a combo box takes the focus in its edit field";
   EXPECT_TRUE(has({1104, Notify::TextChanged, 0}));
+  EXPECT_TRUE(has({1108, Notify::TextChanged, 0}));
+  EXPECT_TRUE(has({1108, Notify::KillFocus, 1104}));
   // The drop-down's selection change comes before its close-up.
   auto at = [&](Event e) { return std::find(dialog.events.begin(), dialog.events.end(), e) - dialog.events.begin(); };
   EXPECT_LT(at({1103, Notify::SelChange, 0}), at({1103, Notify::CloseUp, 0}));
