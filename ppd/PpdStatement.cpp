@@ -139,7 +139,7 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
           goto done;
         }
         st.translation[n++] = static_cast<char>(b);
-    st.translation[n] = '\0';  // terminated even when the statement ends early
+        st.translation[n] = '\0';  // terminated even when the statement ends early
         PPD_NEXT();
       }
       st.translation[n] = '\0';
