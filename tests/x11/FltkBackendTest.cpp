@@ -225,7 +225,7 @@ TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
     auto [lx, ly] = std::make_pair(ox + PxX(100) + 10, oy + PxY(7) + 6 + 15);  // list box, second line
     add(ClickAt(lx, ly));
     add(ClickAt(ox + PxX(150) + 7, oy + PxY(50) + 4));  // the up-down's upper half, twice
-    add(ClickAt(ox + PxX(150) + 7, oy + PxY(50) + 4));
+    add({"click", "1", "sleep", "0.15"});  // (a synced move to where the pointer is already would wait)
     add(ClickAt(ox + PxX(100) + 20, oy + PxY(69) + 8));  // the combo box's edit part
     // "type" takes every argument after it as text: typing and Enter run as
     // their own xdotool calls after the clicks.
