@@ -59,7 +59,9 @@ class LayoutScriptTest : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(LayoutScriptTest, Runs) {
   const LayoutCase& c = GetParam();
   ppd::PpdDatabase* db = *c.ppd ? ppd::PpdCompiler::Build(PpdPath(c.ppd).c_str()) : nullptr;
-  if (*c.ppd) ASSERT_NE(db, nullptr) << c.ppd;
+  if (*c.ppd) {
+    ASSERT_NE(db, nullptr) << c.ppd;
+  }
   app::DriverContext context;
   context.record = BaseRecord(c.sent);
   context.database = db;
