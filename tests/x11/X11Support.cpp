@@ -1,6 +1,7 @@
 #include "x11/X11Support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <spawn.h>
@@ -30,9 +31,12 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
   return argv;
 }
 
-// Xvfb ends with the test program even when it dies (a watchdog abort), and
-// keeps its chatter out of the test's output.
-int StartServer(const std::string& name) {
+// Starts Xvfb with -displayfd: the server picks a free display number
+// itself and writes it to `numberFd`, so test programs running at the same
+// time never share or fight over a number. Xvfb ends with the test program
+// even when it dies (a watchdog abort), and its chatter stays out of the
+// test's output.
+int StartServer(int numberFd) {
   pid_t parent = getpid();
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -43,45 +47,49 @@ int StartServer(const std::string& name) {
     dup2(devnull, 1);
     dup2(devnull, 2);
   }
-  execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", nullptr);
+  std::string fd = std::to_string(numberFd);
+  execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+         nullptr);
   _exit(127);
 }
 
 class Server {
  public:
   Server() {
-    for (int n = 90; n < 300 && display_.empty(); ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      std::error_code ec;
-      if (std::filesystem::exists(lock, ec) || std::filesystem::exists(socket, ec)) continue;
-      std::string name = ":" + std::to_string(n);
-      pid_ = StartServer(name);
-      if (pid_ < 0) {
-        why_ = "Xvfb could not be started (package xvfb)";
-        return;
-      }
-      for (int i = 0; i < 200; ++i) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {  // lost a race for the number: try the next
-          pid_ = -1;
-          break;
-        }
-        if (Display* d = XOpenDisplay(name.c_str())) {
-          XCloseDisplay(d);
-          display_ = name;
-          setenv("DISPLAY", name.c_str(), 1);
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      }
-      if (display_.empty() && pid_ > 0) {
-        kill(pid_, SIGTERM);
-        Reap(pid_);
-        pid_ = -1;
-      }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      why_ = "no pipe for Xvfb";
+      return;
     }
-    if (display_.empty() && why_.empty()) why_ = "no display number was free for Xvfb";
+    pid_ = StartServer(fds[1]);
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      why_ = "Xvfb could not be started";
+      return;
+    }
+    // The number arrives once the server listens; EOF means it failed.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[32];
+      ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, n);
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+      why_ = "Xvfb did not start (is the package xvfb installed?)";
+      kill(pid_, SIGTERM);
+      Reap(pid_);
+      pid_ = -1;
+      return;
+    }
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
   }
   // The server is not stopped here: FLTK still holds its connection while
   // static objects go, and a lost connection ends the program with an
