@@ -323,8 +323,9 @@ class EditWidget final : public Hook<W> {
       const char* text = Fl::event_text();
       int n = Fl::event_length();
       for (int i = 0; text && i < n; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-          if (static_cast<unsigned char>(text[i]) >= ' ') {
+        unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch < '0' || ch > '9') {
+          if (ch >= ' ' && ch != 0x7F) {  // control keys (Backspace, Delete, Tab) still edit
             fl_beep();
             return 1;
           }
