@@ -8,8 +8,13 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +28,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/fltk/FltkBackend.h"
 #include "resources/Dialogs.h"
+#include "support/TempDir.h"
 #include "support/Watchdog.h"
 #include "x11/X11Support.h"
 
@@ -403,6 +409,47 @@ TEST_F(FltkTest, DescriptorsAreServedWhileAWindowIsOpenAndAQuitEndsIt) {
   close(fds[1]);
   Fl_Window* left = Fl::first_window();
   EXPECT_EQ(left, nullptr) << "the dialog's window stays on the screen";
+}
+
+// The application's help command asks for a context topic.
+class HelpApp final : public WinApp {
+ public:
+  void OnHelp() override { WinHelp(1506, HelpCommand::Context); }
+};
+
+TEST_F(FltkTest, F1OpensTheHtmlHelpAtTheTopicInTheBrowser) {
+  // The browser is a stand-in xdg-open first in PATH that notes its argument.
+  Watchdog watchdog(std::chrono::seconds(30));
+  test_support::TempDir dir("psdlg-help");
+  const std::string opener = dir.File("xdg-open"), noted = dir.File("url"), help = dir.File("psdlg hilfe.html");
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << noted << "\"\n";
+  chmod(opener.c_str(), 0755);
+  std::ofstream(help) << "<html></html>\n";
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  HelpApp app;
+  app.SetHelpFile(help);
+
+  Dialog dialog(resources::Dialog(resources::kCustomPaperDialog));
+  Every(200, [&](int n) {
+    if (n == 0) {
+      Fl_Window* w = Fl::first_window();
+      // A click into the dialog gives it the keyboard; then F1.
+      std::string x = std::to_string(w->x_root() + 5), y = std::to_string(w->y_root() + w->h() - 5);
+      x11_test::Start({"xdotool", "mousemove", "--sync", x, y, "click", "1", "sleep", "0.2", "key", "F1"});
+      return true;
+    }
+    std::ifstream in(noted);
+    if (!in && n < 40) return true;
+    dialog.EndDialog(kIdCancel);
+    return false;
+  });
+  dialog.DoModal();
+  setenv("PATH", path.c_str(), 1);
+  std::ifstream in(noted);
+  std::stringstream url;
+  url << in.rdbuf();
+  EXPECT_EQ(url.str(), "file://" + dir.path() + "/psdlg%20hilfe.html#1506");
 }
 
 TEST(FltkNoDisplay, CreatingTheBackEndWithoutADisplayGivesAClearMessage) {
