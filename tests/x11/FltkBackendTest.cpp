@@ -452,6 +452,31 @@ TEST_F(FltkTest, F1OpensTheHtmlHelpAtTheTopicInTheBrowser) {
   EXPECT_EQ(url.str(), "file://" + dir.path() + "/psdlg%20hilfe.html#1506");
 }
 
+TEST_F(FltkTest, OpenFileDialogReturnsTheChosenExistingFile) {
+  Watchdog watchdog(std::chrono::seconds(30));
+  test_support::TempDir dir("psdlg-open");
+  std::ofstream(dir.File("Overlay.ppd")) << "*PPD-Adobe: \"4.3\"\n";
+  OpenFileRequest request;
+  request.title = "Datei \xF6" "ffnen";
+  request.filter = std::string("PPD-Dateien\0*.ppd;*.PPD\0", 25);
+  request.initialDir = dir.path();
+  // The chooser opens in the folder with its path in the name field; the
+  // user adds the file's name and presses Enter.
+  std::string path;
+  int typing = -1;
+  auto& l = loop::MessageLoop::Current();
+  l.SetTimer(100, [&](loop::TimerId id) {
+    l.KillTimer(id);
+    typing = x11_test::Start({"sh", "-c",
+                              "id=$(xdotool search --sync --onlyvisible --name '^Datei ' | head -n 1) && "
+                              "xdotool windowfocus --sync $id sleep 0.3 key End && xdotool type --delay 30 /Overlay.ppd && "
+                              "xdotool sleep 0.3 key Return"});
+  });
+  EXPECT_TRUE(GetOpenFileName(request, path));
+  if (typing > 0) x11_test::Reap(typing);
+  EXPECT_EQ(path, dir.File("Overlay.ppd"));
+}
+
 TEST(FltkNoDisplay, CreatingTheBackEndWithoutADisplayGivesAClearMessage) {
   std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   for (const char* display : {"", ":4711"}) {

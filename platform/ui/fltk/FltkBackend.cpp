@@ -533,6 +533,7 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
   fl_ok = "OK";
   fl_yes = "Ja";
   fl_no = "Nein";
+  fl_close = "Schlie\xC3\x9F" "en";
   Fl_File_Chooser::filename_label = "Dateiname:";
   Fl_File_Chooser::show_label = "Anzeigen:";
   Fl_File_Chooser::all_files_label = "Alle Dateien (*)";
