@@ -7,5 +7,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-tools/build.sh build -DPSDLG_SANITIZE=OFF
+tools/build.sh build -DPSDLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
 exec tools/run-demo.sh build

@@ -13,8 +13,12 @@ if [ ! -d "$PSDLG_PPD_CORPUS/openprinting" ] && [ -f "$corpus_tool" ]; then
   bash "$corpus_tool" "$PSDLG_PPD_CORPUS" >/dev/null
 fi
 
-tools/build.sh build -DPSDLG_SANITIZE=OFF
-tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF
+# The normal tree is optimised without debug information; the sanitizer tree
+# at -O1 (the usual level for ASan) with assertions on. Both choices keep the
+# build short on a two-core machine.
+tools/build.sh build -DPSDLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
+tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
 
 status=0
 ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1

@@ -4,4 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
 cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
-cmake --build "$root/$dir" -j "$(nproc)"
+# One job more than cores keeps both busy while the other links or waits.
+cmake --build "$root/$dir" -j "$(( $(nproc) + 1 ))"
