@@ -11,8 +11,8 @@
 #include <random>
 
 #include "platform/gdi/Printer.h"
-#include "platform/gdi/Program.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/ChildProcess.h"
 #include "wmrender/WatermarkJob.h"
 
 namespace {
@@ -73,7 +73,7 @@ void RunJob(benchmark::State& state, bool outline) {
     s.WriteJob(outline);
     state.ResumeTiming();
     int code = -99;
-    if (!gdi::RunProgram(program, {s.job}, &code) || code != 0) {
+    if (!platform::shell::RunProgram(program, {s.job}, &code) || code != 0) {
       state.SkipWithError("wmrender failed");
       break;
     }

@@ -11,8 +11,9 @@
 
 #include "link/LinkMessage.h"
 #include "link/RecordText.h"
-#include "platform/dde/ChildProcess.h"
 #include "platform/dde/Dde.h"
+#include "platform/shell/ChildProcess.h"
+#include "platform/shell/Shell.h"
 #include "psdriver/Command.h"
 #include "psdriver/PrinterLookup.h"
 #include "psdriver/RecordFile.h"
@@ -21,6 +22,7 @@ namespace psdriver {
 namespace {
 
 namespace dde = platform::dde;
+namespace shell = platform::shell;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
@@ -88,13 +90,13 @@ bool Parse(const Args& args, Options& o, std::string& error) {
 // at PSDLG_PATH.
 std::string FindPsdlg(std::string& error) {
   if (const char* env = std::getenv("PSDLG_PATH"); env && *env) {
-    if (dde::IsExecutableFile(env)) return env;
+    if (shell::IsExecutableFile(env)) return env;
     error = std::string("PSDLG_PATH names no program: ") + env;
     return {};
   }
-  std::filesystem::path self = dde::OwnExecutablePath();
+  std::filesystem::path self = shell::OwnExecutablePath();
   for (const auto& candidate : {self.parent_path() / "psdlg", self.parent_path().parent_path() / "psdlg" / "psdlg"}) {
-    if (dde::IsExecutableFile(candidate.string())) return candidate.string();
+    if (shell::IsExecutableFile(candidate.string())) return candidate.string();
   }
   error = "psdlg not found beside " + self.string() + " (set PSDLG_PATH)";
   return {};
@@ -143,7 +145,7 @@ int BuildRecord(const Options& o, SettingsRecord& record) {
 
 // Connects once psdlg's service is up, giving up after the connect window or
 // when psdlg has already ended.
-bool ConnectToPsdlg(dde::DdeClient& client, dde::ChildProcess& psdlg, int& exitStatus, bool& ended,
+bool ConnectToPsdlg(dde::DdeClient& client, shell::ChildProcess& psdlg, int& exitStatus, bool& ended,
                     std::string& error) {
   auto deadline = Clock::now() + std::chrono::milliseconds(kConnectWindowMs);
   for (;;) {
@@ -180,7 +182,7 @@ int PropertiesCommand(const Args& args) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;
   }
-  dde::ChildProcess psdlg;
+  shell::ChildProcess psdlg;
   if (!psdlg.Start(psdlgPath, environment, error)) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;

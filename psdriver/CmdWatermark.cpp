@@ -17,8 +17,8 @@
 
 #include "link/SettingsRecord.h"
 #include "platform/gdi/Printer.h"
-#include "platform/gdi/Program.h"
-#include "platform/gdi/System.h"
+#include "platform/shell/ChildProcess.h"
+#include "platform/shell/Shell.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
 #include "wmrender/WatermarkJob.h"
@@ -74,7 +74,7 @@ bool ToJobText(const std::string& utf8, const char* what, std::string& out) {
 // Where wmrender lies: $WMRENDER_PATH, beside psdriver, or in the build tree.
 std::string FindWmrender() {
   if (const char* env = std::getenv("WMRENDER_PATH"); env && *env) return env;
-  fs::path self = platform::gdi::ExecutablePath();
+  fs::path self = platform::shell::OwnExecutablePath();
   for (fs::path candidate : {self.parent_path() / "wmrender", self.parent_path() / ".." / "wmrender" / "wmrender"}) {
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
@@ -221,8 +221,9 @@ int Watermark(const Args& args) {
 
   int code = 0;
   std::string program = FindWmrender();
-  if (!platform::gdi::RunProgram(program, {jobPath}, &code)) {
-    std::fprintf(stderr, "psdriver: %s\n", platform::gdi::LastGdiError().c_str());
+  std::string error;
+  if (!platform::shell::RunProgram(program, {jobPath}, &code, &error)) {
+    std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     if (tempJob) fs::remove(jobPath, ec);
     return kExitFailed;
   }
@@ -246,8 +247,8 @@ int Watermark(const Args& args) {
     if (!haveOutput) {
       std::fprintf(stderr, "psdriver: no printer output to render\n");
       status = kExitFailed;
-    } else if (!platform::gdi::RenderPostScript(o.out, o.png, "png16m", 100)) {
-      std::fprintf(stderr, "psdriver: %s\n", platform::gdi::LastGdiError().c_str());
+    } else if (!platform::shell::RenderPostScript(o.out, o.png, "png16m", 100, &error)) {
+      std::fprintf(stderr, "psdriver: %s\n", error.c_str());
       status = kExitFailed;
     } else {
       std::printf("png %s\n", o.png.c_str());

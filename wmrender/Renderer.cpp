@@ -7,6 +7,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/System.h"
+#include "platform/shell/Shell.h"
 #include "platform/text/Cp1252.h"
 #include "wmrender/Geometry.h"
 
@@ -88,7 +89,7 @@ void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* cons
   job.SetBoxHeight(box.height);
 
   gdi::DocumentInfo doc;
-  std::string exe = gdi::ExecutablePath();
+  std::string exe = platform::shell::OwnExecutablePath();
   if (!platform::text::Utf8ToCp1252(exe, doc.documentName)) doc.documentName = exe;
   doc.outputFile = job.OutputFile();
   if (dc.StartDocument(doc) <= 0) {

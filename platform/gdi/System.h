@@ -1,9 +1,8 @@
 // What a program asks of the platform about itself: which platform family
-// and version it runs on, and where its executable lies.
+// and version it runs on. (Where its executable lies: platform/shell.)
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace platform::gdi {
 
@@ -19,9 +18,5 @@ struct PlatformVersion {
 // This layer behaves as the NT family: vertical glyph increments follow
 // device coordinates.
 PlatformVersion GetPlatformVersion();
-
-// Full path of the running executable (UTF-8 as the file system has it);
-// empty when it cannot be found out.
-std::string ExecutablePath();
 
 }  // namespace platform::gdi

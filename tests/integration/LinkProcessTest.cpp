@@ -23,13 +23,15 @@
 #include "link/DriverLink.h"
 #include "link/LinkMessage.h"
 #include "link/RecordText.h"
-#include "platform/dde/ChildProcess.h"
 #include "platform/dde/Dde.h"
+#include "platform/shell/ChildProcess.h"
+#include "platform/shell/Shell.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
 
 using namespace std::chrono_literals;
 namespace dde = platform::dde;
+namespace shell = platform::shell;
 
 namespace {
 
@@ -98,7 +100,7 @@ class LinkProcessTest : public ::testing::Test {
   // script that keeps the test framework's banner out of psdriver's output.
   void UseStandIn(const char* role) {
     std::string wrapper = dir_.File("psdlg-stand-in");
-    std::ofstream(wrapper) << "#!/bin/sh\nexec '" << dde::OwnExecutablePath() << "' >/dev/null\n";
+    std::ofstream(wrapper) << "#!/bin/sh\nexec '" << shell::OwnExecutablePath() << "' >/dev/null\n";
     std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
     ::setenv("PSDLG_PATH", wrapper.c_str(), 1);
     ::setenv("PSDLG_TEST_ROLE", role, 1);
@@ -214,7 +216,7 @@ class DriverSide : public LinkProcessTest {
  protected:
   void StartStandIn(const char* role) {
     std::string error;
-    ASSERT_TRUE(child_.Start(dde::OwnExecutablePath(), {{"PSDLG_TEST_ROLE", role}}, error)) << error;
+    ASSERT_TRUE(child_.Start(shell::OwnExecutablePath(), {{"PSDLG_TEST_ROLE", role}}, error)) << error;
   }
   bool Connect(const char* topic, std::string& error) {
     for (int i = 0; i < 250; ++i) {
@@ -231,7 +233,7 @@ class DriverSide : public LinkProcessTest {
     EXPECT_EQ(0, status) << "the stand-in psdlg ended normally";
     return ReadFile(Report());
   }
-  dde::ChildProcess child_;
+  shell::ChildProcess child_;
   dde::DdeClient client_;
 };
 

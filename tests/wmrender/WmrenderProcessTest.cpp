@@ -9,7 +9,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTestSupport.h"
-#include "platform/gdi/Program.h"
+#include "platform/shell/ChildProcess.h"
 #include "wmrender/Geometry.h"
 #include "wmrender/Renderer.h"
 #include "wmrender/WatermarkJob.h"
@@ -18,6 +18,7 @@ namespace wmrender {
 namespace {
 
 namespace gdi = platform::gdi;
+namespace shell = platform::shell;
 using gdi_test::Gray;
 
 const std::string kWmrender = PSDLG_BINARY_DIR "/wmrender/wmrender";
@@ -74,7 +75,7 @@ class WmrenderProcess : public ::testing::Test {
     std::string out = dir_ / "stdout.txt";
     // The standard output is caught through a shell redirection of the child.
     int code = 0;
-    EXPECT_TRUE(gdi::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" > \"$2\"", kWmrender,
+    EXPECT_TRUE(shell::RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" > \"$2\"", kWmrender,
                                             path.empty() ? jobPath_ : path, out}, &code));
     if (printed) *printed = gdi_test::ReadFile(out);
     return code;
@@ -240,7 +241,8 @@ TEST_F(WmrenderProcess, ColourComesOnOnColourPrintersAndGreyOnMonochromeOnes) {
 Gray RenderOutput(const gdi_test::TempDir& dir, const std::string& ps) {
   Gray g;
   std::string pgm = dir / "page.pgm";
-  EXPECT_TRUE(gdi::RenderPostScript(ps, pgm, "pgmraw", 150)) << gdi::LastGdiError();
+  std::string error;
+  EXPECT_TRUE(shell::RenderPostScript(ps, pgm, "pgmraw", 150, &error)) << error;
   EXPECT_TRUE(gdi_test::ReadPgm(pgm, g));
   return g;
 }
@@ -366,7 +368,7 @@ TEST_F(WmrenderProcess, DriverStandInBuildsTheJobFromARecordsWatermarkBlock) {
   { std::ofstream(recordPath, std::ios::binary) << record; }
   std::string printed = dir_ / "printed.txt";
   int code = -1;
-  ASSERT_TRUE(gdi::RunProgram("/bin/sh", {"-c", "exec \"$0\" watermark --record \"$1\" --out \"$2\" --job \"$3\" > \"$4\"",
+  ASSERT_TRUE(shell::RunProgram("/bin/sh", {"-c", "exec \"$0\" watermark --record \"$1\" --out \"$2\" --job \"$3\" > \"$4\"",
                                           psdriver, recordPath, output_, jobPath_, printed}, &code));
   EXPECT_EQ(code, 0);
   WatermarkJob job = ReadJob();
@@ -390,7 +392,7 @@ TEST_F(WmrenderProcess, DriverStandInBuildsTheJobFromARecordsWatermarkBlock) {
 
   // A record of another size is refused before anything runs.
   { std::ofstream(recordPath, std::ios::binary | std::ios::trunc) << record.substr(0, 1000); }
-  ASSERT_TRUE(gdi::RunProgram(psdriver, {"watermark", "--record", recordPath}, &code));
+  ASSERT_TRUE(shell::RunProgram(psdriver, {"watermark", "--record", recordPath}, &code));
   EXPECT_EQ(code, 1);
 }
 

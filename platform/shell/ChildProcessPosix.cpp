@@ -1,6 +1,5 @@
-// Child processes (POSIX).
-#include "platform/dde/ChildProcess.h"
-
+// Child processes on POSIX systems: started with posix_spawn and reaped
+// with waitpid.
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,9 +11,11 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/shell/ChildProcess.h"
+
 extern char** environ;
 
-namespace platform::dde {
+namespace platform::shell {
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) {
@@ -75,16 +76,39 @@ void ChildProcess::Kill() {
   if (pid_ > 0) ::kill(pid_, SIGKILL);
 }
 
-std::string OwnExecutablePath() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  return std::string(buf, static_cast<std::size_t>(n));
-}
-
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-}  // namespace platform::dde
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode,
+                std::string* error) {
+  std::vector<std::string> words;
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = program.find('/') != std::string::npos
+               ? ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+               : ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    if (error) *error = "cannot start '" + program + "': " + std::strerror(rc);
+    return false;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      if (error) *error = "waiting for '" + program + "' failed: " + std::strerror(errno);
+      return false;
+    }
+  }
+  int code = 0;
+  if (WIFEXITED(status)) code = static_cast<signed char>(WEXITSTATUS(status));
+  else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
+  if (exitCode) *exitCode = code;
+  return true;
+}
+
+}  // namespace platform::shell
