@@ -71,13 +71,7 @@ class WinApp {
   WinApp(const WinApp&) = delete;
   WinApp& operator=(const WinApp&) = delete;
 
-  // Supplies the bitmap of a picture resource id (nullptr when unknown);
-// pictures created from templates ask it.
-using BitmapLoader = std::function<std::shared_ptr<const Bitmap>(int id)>;
-void SetBitmapLoader(BitmapLoader loader);
-std::shared_ptr<const Bitmap> LoadBitmap(int id);
-
-// The application object of this program, or nullptr.
+  // The application object of this program, or nullptr.
   static WinApp* Current();
 
   // The application's help command (the Windows command id is 57670).
