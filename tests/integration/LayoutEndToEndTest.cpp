@@ -36,11 +36,13 @@ class LayoutEndToEndTest : public ::testing::Test {
     ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
   }
 
-  // Runs a command with the test's registry and no inherited UI settings.
+  // Runs a command with the test's registry, its own DDE name space (tests
+  // running at the same time must not reach each other's psdlg) and no
+  // inherited UI settings.
   Outcome Shell(const std::string& command) {
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " " + command +
-                       " 2>" + errFile;
+    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
+                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
     Outcome r;
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return r;
