@@ -8,6 +8,24 @@ function(psdlg_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
 endfunction()
 
+# Test code is compiled without optimisation: its own speed does not matter
+# (the code under test keeps the tree's level), and an optimised build of
+# gtest-heavy files costs twice the time. The headers of GoogleTest and the
+# standard library are precompiled once and reused by every test executable.
+set(PSDLG_TEST_COMPILE_OPTIONS -O0)
+function(psdlg_test_pch)
+  add_library(psdlg_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
+  target_link_libraries(psdlg_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_options(psdlg_test_pch PRIVATE ${PSDLG_TEST_COMPILE_OPTIONS})
+  target_compile_definitions(psdlg_test_pch PRIVATE
+    PSDLG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PSDLG_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(psdlg_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <chrono> <cstdint> <cstring> <filesystem> <functional> <map>
+    <memory> <string> <thread> <vector>)
+endfunction()
+
 # psdlg_test(NAME SOURCES ... DEPS ... [LABELS ...])
 # A GoogleTest executable; every test in it gets the labels (default: fast).
 # "fast" tests also run in the sanitizer build.
@@ -22,6 +40,8 @@ function(psdlg_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${PSDLG_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM psdlg_test_pch)
   target_compile_definitions(${name} PRIVATE
     PSDLG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PSDLG_BINARY_DIR="${PROJECT_BINARY_DIR}")
