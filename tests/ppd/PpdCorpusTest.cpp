@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,7 +59,12 @@ std::vector<fs::path> CorpusFiles(std::string* why) {
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::error_code ec;
+  std::string bytes(static_cast<std::size_t>(fs::file_size(p, ec)), '\0');
+  if (ec) return {};
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 // Everything a page could reach must lie inside the image and agree with the
