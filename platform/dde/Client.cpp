@@ -40,7 +40,12 @@ bool DdeClient::Connect(std::string_view service, std::string_view topic, int ti
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    error = "service " + std::string(service) + " not available: " + std::strerror(errno);
+    // A socket file nobody accepts on is left over from a server that ended;
+    // it says nothing about the conversation, so it is not called a refusal
+    // (callers retry until a new server replaces the file).
+    int e = errno;
+    error = "service " + std::string(service) + " not available: " +
+            (e == ECONNREFUSED ? std::string("no server accepts on its socket") : std::string(std::strerror(e)));
     ::close(fd);
     return false;
   }

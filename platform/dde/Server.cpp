@@ -1,6 +1,8 @@
 // Server side of the DDE layer: instances, string and data handles, name
 // service, conversations and their transactions.
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -39,6 +41,7 @@ struct Service {
   int fd;               // listening socket
   SourceId source;
   ino_t inode;          // to remove only our own socket file
+  int lockFd;           // holds the service's lock for as long as it is registered
 };
 
 struct Advise {
@@ -429,9 +432,13 @@ bool NameService(Instance instance, StringHandle service, NameServiceCommand com
     for (auto it = inst->services.begin(); it != inst->services.end(); ++it) {
       if (!text::EqualNoCase1252(QueryString(instance, it->handle), name)) continue;
       inst->loop->RemoveSource(it->source);
-      ::close(it->fd);
+      // The file goes first, so that a client from now on finds no service
+      // rather than a socket nobody accepts on; the lock goes last, so that a
+      // new server can only start once our file is gone.
       struct stat st {};
       if (::lstat(it->path.c_str(), &st) == 0 && st.st_ino == it->inode) ::unlink(it->path.c_str());
+      ::close(it->fd);
+      ::close(it->lockFd);
       ReleaseString(it->handle);
       inst->services.erase(it);
       return true;
@@ -442,43 +449,69 @@ bool NameService(Instance instance, StringHandle service, NameServiceCommand com
     if (text::EqualNoCase1252(QueryString(instance, s.handle), name)) return false;
   std::string path = ServicePath(name);
   if (path.empty()) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    if (errno != EADDRINUSE) {
-      std::fprintf(stderr, "dde: bind %s: %s\n", path.c_str(), std::strerror(errno));
-      ::close(fd);
-      return false;
-    }
-    // A socket file is there: alive when something accepts on it, else stale.
-    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bool alive = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    if (probe >= 0) ::close(probe);
-    if (alive) {
-      std::fprintf(stderr, "dde: service %s is already registered by another server\n", name.c_str());
-      ::close(fd);
-      return false;
-    }
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      std::fprintf(stderr, "dde: bind %s: %s\n", path.c_str(), std::strerror(errno));
-      ::close(fd);
-      return false;
-    }
-  }
-  if (::listen(fd, 8) != 0) {
-    std::fprintf(stderr, "dde: listen %s: %s\n", path.c_str(), std::strerror(errno));
-    ::close(fd);
-    ::unlink(path.c_str());
+  // Registration across processes: the service's lock file is locked for as
+  // long as a server holds the name. Holding it settles which of several
+  // starting servers gets the name, and tells that any socket file already
+  // there is left over from a server that ended (the lock goes with its
+  // process). Asking the socket itself cannot tell: a server between bind
+  // and listen refuses connections just like a left-over file.
+  std::string base = path.substr(0, path.size() - 4);  // without ".dde"
+  std::string lockPath = base + ".lock";
+  int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lockFd < 0) {
+    std::fprintf(stderr, "dde: cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
     return false;
   }
+  int locked;
+  do {
+    locked = ::flock(lockFd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    if (errno == EWOULDBLOCK) {
+      std::fprintf(stderr, "dde: service %s is already registered by another server\n", name.c_str());
+    } else {
+      std::fprintf(stderr, "dde: cannot lock %s: %s\n", lockPath.c_str(), std::strerror(errno));
+    }
+    ::close(lockFd);
+    return false;
+  }
+  // The socket listens under a temporary name and is then renamed into
+  // place (replacing a left-over file in one step), so a client never finds
+  // a socket at the service's path that does not accept yet.
+  std::string tempPath = base + ".new";
+  ::unlink(tempPath.c_str());  // left by a server that ended while registering
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, tempPath.c_str(), tempPath.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const char* step = "socket";
+  bool ok = fd >= 0;
+  if (ok && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    step = "bind";
+    ok = false;
+  }
+  if (ok && ::listen(fd, 8) != 0) {
+    step = "listen";
+    ok = false;
+  }
+  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    step = "rename";
+    ok = false;
+  }
   struct stat st {};
-  ::lstat(path.c_str(), &st);
+  if (ok && ::lstat(path.c_str(), &st) != 0) {
+    step = "stat";
+    ok = false;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "dde: %s %s: %s\n", step, path.c_str(), std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    ::unlink(tempPath.c_str());
+    ::close(lockFd);
+    return false;
+  }
   SourceId source = inst->loop->AddSource(fd, [instance, fd](SourceId) { OnAccept(instance, fd); });
-  inst->services.push_back(Service{AddString(name), path, fd, source, st.st_ino});
+  inst->services.push_back(Service{AddString(name), path, fd, source, st.st_ino, lockFd});
   return true;
 }
 

@@ -221,7 +221,7 @@ class DriverSide : public LinkProcessTest {
   bool Connect(const char* topic, std::string& error) {
     for (int i = 0; i < 250; ++i) {
       if (client_.Connect("ZQPSSRV", topic, 2000, error)) return true;
-      if (error.find("refused") != std::string::npos) return false;
+      if (error.find("refused the conversation") != std::string::npos) return false;
       std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -263,7 +263,7 @@ TEST_F(DriverSide, OtherTopicEndsPsdlgWithMinus9) {
   StartStandIn("ok");
   std::string error;
   EXPECT_FALSE(Connect("SYSTEM", error));
-  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  EXPECT_NE(std::string::npos, error.find("refused the conversation")) << error;
   std::string report = Finish();
   EXPECT_NE(std::string::npos, report.find("received=0\n")) << report;
   EXPECT_NE(std::string::npos, report.find("latch=-9\n")) << report;

@@ -39,13 +39,20 @@ class Driver {
     std::string e;
     for (int i = 0; i < 250; ++i) {
       if (c.Connect("ZQPSSRV", topic, 2000, e)) return true;
-      if (e.find("refused") != std::string::npos) break;
+      if (e.find("refused the conversation") != std::string::npos) break;
       std::this_thread::sleep_for(20ms);
     }
     if (error) *error = e;
     return false;
   }
-  static bool Open(DdeClient& c) { return ConnectRetry(c) && c.StartAdvise("Data", "ZQPSFMT", 2000); }
+  static bool Open(DdeClient& c) {
+    std::string error;
+    if (!ConnectRetry(c, "DDI", &error)) {
+      ADD_FAILURE() << "connect: " << error;
+      return false;
+    }
+    return c.StartAdvise("Data", "ZQPSFMT", 2000);
+  }
 
  private:
   DdeClient client_;
@@ -183,7 +190,7 @@ TEST_F(DriverLinkTest, ConnectOnAnotherTopicFailsTheReceiveWithMinus9) {
   EXPECT_FALSE(DriverLink::ReceiveSettings(window, got));
   EXPECT_EQ(DriverLink::kWrongTopic, DriverLink::Latch());
   driver.Join();
-  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  EXPECT_NE(std::string::npos, error.find("refused the conversation")) << error;
 }
 
 TEST_F(DriverLinkTest, PokeToAnotherItemFailsTheReceiveWithMinus10) {
@@ -331,7 +338,7 @@ TEST_F(DriverLinkTest, WrongTopicOutsideAWaitIsRefusedQuietly) {
   EXPECT_NO_THROW(MessageLoop::Current().RunUntil([&] { return done.load(); }));
   MessageLoop::Current().KillTimer(timer);
   driver.Join();
-  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  EXPECT_NE(std::string::npos, error.find("refused the conversation")) << error;
   EXPECT_EQ(DriverLink::kWrongTopic, DriverLink::Latch());
 }
 

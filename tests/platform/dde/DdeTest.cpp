@@ -188,7 +188,7 @@ TEST_F(DdeTest, ConnectOnOtherTopicIsRefused) {
   });
   RunUntilEvents(1);
   client.join();
-  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  EXPECT_NE(std::string::npos, error.find("refused the conversation")) << error;
   EXPECT_EQ(0u, Count(Transaction::Disconnect)) << "a refused connect is no conversation";
 }
 
@@ -207,7 +207,7 @@ TEST_F(DdeTest, CallbackExceptionPassesOutOfDispatchAndRefusesTheClient) {
   }
   client.join();
   EXPECT_EQ(-9, caught);
-  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  EXPECT_NE(std::string::npos, error.find("refused the conversation")) << error;
 }
 
 TEST_F(DdeTest, FramesSplitIntoSingleBytesAreReassembled) {
@@ -298,6 +298,11 @@ TEST_F(DdeTest, SecondServerForSameNameFailsAndStaleSocketIsReplaced) {
   std::strncpy(addr.sun_path, stalePath.c_str(), sizeof addr.sun_path - 1);
   ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
   ::close(fd);  // bound, never listened: nobody accepts
+  std::string error;
+  DdeClient client;
+  EXPECT_FALSE(client.Connect("STALE", "Topic", 100, error));
+  EXPECT_NE(std::string::npos, error.find("not available")) << error;
+  EXPECT_EQ(std::string::npos, error.find("refused")) << "no conversation was refused: " << error;
   StringHandle stale = CreateStringHandle(other, "STALE");
   EXPECT_TRUE(NameService(other, stale, NameServiceCommand::Register));
   EXPECT_TRUE(NameService(other, stale, NameServiceCommand::Unregister));
@@ -305,6 +310,79 @@ TEST_F(DdeTest, SecondServerForSameNameFailsAndStaleSocketIsReplaced) {
   FreeStringHandle(other, stale);
   FreeStringHandle(other, name);
   Uninitialize(other);
+}
+
+// Servers of several processes that register one name at the same moment:
+// exactly one gets it, and that one is the server clients reach. (A starter
+// must not take a socket file for stale while its owner is still setting it
+// up, nor remove the socket of a server that already runs.)
+TEST_F(DdeTest, RacingServersOfSeveralProcessesLeaveOneReachableOwner) {
+  constexpr int kRounds = 25, kServers = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    int go[2], results[2], end[2];
+    ASSERT_EQ(0, ::pipe(go));
+    ASSERT_EQ(0, ::pipe(results));
+    ASSERT_EQ(0, ::pipe(end));
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kServers; ++i) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(go[1]);
+        ::close(end[1]);
+        char byte;
+        (void)!::read(go[0], &byte, 1);  // all start when the parent closes its end
+        MessageLoop& loop = MessageLoop::Current();
+        loop.Reset();
+        Instance inst = 0;
+        if (!Initialize(inst, [](Transaction t, auto...) -> std::uintptr_t { return t == Transaction::Connect; },
+                        kStandard))
+          ::_exit(20);
+        bool won = NameService(inst, CreateStringHandle(inst, "RACE"), NameServiceCommand::Register);
+        char result = won ? '1' : '0';
+        (void)!::write(results[1], &result, 1);
+        if (won) {
+          loop.AddSource(end[0], [&](platform::loop::SourceId) { loop.PostQuit(0); });
+          loop.Run();  // serve clients until the parent says so
+        }
+        Uninitialize(inst);
+        ::_exit(0);
+      }
+      ASSERT_GT(pid, 0);
+      pids.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    // A client trying meanwhile finds no socket or a listening one, never a
+    // socket that refuses connections (it would take that for a dead server).
+    DdeClient client;
+    std::string error;
+    bool connected = false;
+    for (int i = 0; i < 5000 && !connected; ++i) {
+      connected = client.Connect("RACE", "Topic", 5000, error);
+      EXPECT_EQ(std::string::npos, error.find("no server accepts")) << error;
+      if (!connected) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(connected) << "the owner is reachable: " << error;
+    client.Disconnect();
+    int winners = 0;
+    for (int i = 0; i < kServers; ++i) {
+      char result = 0;
+      ASSERT_EQ(1, ::read(results[0], &result, 1));
+      winners += result == '1';
+    }
+    EXPECT_EQ(1, winners) << "servers that think they hold the name";
+    ::close(end[1]);
+    for (pid_t pid : pids) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "server process status " << status;
+    }
+    ::close(end[0]);
+    ::close(results[0]);
+    ::close(results[1]);
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(DdeTest, RuntimeDirectoryMustBePrivate) {
@@ -342,7 +420,8 @@ TEST_F(DdeTest, PeerOfAnotherUserIsRefused) {
     std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(11);
     const std::uint8_t connect[] = {20, 0, 0, 0, 1, 7, 0, 'T', 'E', 'S', 'T', 'S', 'R', 'V', 5, 0, 'T', 'o', 'p', 'i', 'c'};
-    (void)!::write(fd, connect, sizeof connect);
+    // The server may already have closed the connection: no SIGPIPE for that.
+    (void)!::send(fd, connect, sizeof connect, MSG_NOSIGNAL);
     std::uint8_t buf[16];
     ::_exit(::read(fd, buf, sizeof buf) <= 0 ? 0 : 12);  // closed (or reset) without a reply
   }
@@ -356,7 +435,7 @@ TEST_F(DdeTest, PeerOfAnotherUserIsRefused) {
   RunUntilFlag(done);
   waiter.join();
   ::chmod(dir_.path().c_str(), 0700);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "the peer died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(0, WEXITSTATUS(status));
   EXPECT_TRUE(events_.empty());
 }
