@@ -20,10 +20,7 @@ tools/build.sh build -DPSDLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
 tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
 
-# A test that fails is run up to twice more before it counts as failed: two
-# socket tests of the driver link fail now and then when run side by side and
-# are being looked into; a real fault fails all three runs.
 status=0
-ctest --test-dir build-asan -L fast --output-on-failure --repeat until-pass:3 -j "$(nproc)" || status=1
-ctest --test-dir build --output-on-failure --repeat until-pass:3 -j "$(nproc)" || status=1
+ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
+ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 exit $status
