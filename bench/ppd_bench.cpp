@@ -1,8 +1,10 @@
-// Compiles a folder of PPD files three ways in one run and prints throughput:
+// Compiles a folder of PPD files three ways in one run, taking turns file by
+// file, and prints throughput:
 //   plain read   read() of every file with the CRC-16 over every byte, one
 //                byte at a time (the floor for a reader that checksums each
-//                byte); shown too with the compiler's own CRC routine, which
-//                folds eight bytes per step
+//                byte); shown too with the compiler's own block CRC routine
+//                (sixteen bytes per step by carry-less multiplication where
+//                the processor has it, else eight by tables)
 //   ppd          PpdCompiler::Build (compile, finalise, relocate) and free
 //   cups         CUPS ppdOpenFile and ppdClose
 // plus per-file medians, the ratios, the compiled image size against the file
@@ -103,64 +105,48 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> buffer(1 << 20);
   for (const std::string& f : files) g_sink = g_sink + ReadAndChecksum(f, buffer, false);  // warm the page cache
 
-  Run plain("read+CRC bytewise"), plain8("read+CRC 8 bytes"), ours("ppd compiler"),
+  Run plain("read+CRC bytewise"), plain8("read+CRC block"), ours("ppd compiler"),
       cups("CUPS ppdOpenFile");
   std::uintmax_t imageBytes = 0;
 
-  Clock::time_point start = Clock::now();
-  double cpu = CpuNow();
+  // The four ways take turns file by file, so that a change in the machine's
+  // speed during the run (other guests on the host, frequency steps) falls on
+  // all of them alike and the ratios stay comparable. The compiler goes first
+  // on each file, so the others find its bytes in the CPU cache, not it.
+  auto timed = [](Run& run, auto&& work) {
+    const Clock::time_point wall = Clock::now();
+    const double cpu = CpuNow();
+    work();
+    const double spent = CpuNow() - cpu;
+    run.seconds += spent;
+    run.wall += Since(wall);
+    run.perFile.push_back(spent);
+  };
   for (const std::string& f : files) {
-    const double t = CpuNow();
-    g_sink = g_sink + ReadAndChecksum(f, buffer, true);
-    plain.perFile.push_back(CpuNow() - t);
+    timed(ours, [&] {
+      ppd::PpdDatabase* db = ppd::PpdCompiler::Build(f.c_str());
+      if (db) {
+        imageBytes += db->imageSize;
+      } else {
+        ++ours.failures;
+      }
+      ppd::PpdImage::Free(db);
+    });
+    timed(plain, [&] { g_sink = g_sink + ReadAndChecksum(f, buffer, true); });
+    timed(plain8, [&] { g_sink = g_sink + ReadAndChecksum(f, buffer, false); });
+    timed(cups, [&] {
+      ppd_file_t* p = ppdOpenFile(f.c_str());
+      if (p)
+        ppdClose(p);
+      else
+        ++cups.failures;
+    });
   }
-  plain.seconds = CpuNow() - cpu;
-  plain.wall = Since(start);
-
-  start = Clock::now();
-  cpu = CpuNow();
-  for (const std::string& f : files) {
-    const double t = CpuNow();
-    g_sink = g_sink + ReadAndChecksum(f, buffer, false);
-    plain8.perFile.push_back(CpuNow() - t);
-  }
-  plain8.seconds = CpuNow() - cpu;
-  plain8.wall = Since(start);
-
-  start = Clock::now();
-  cpu = CpuNow();
-  for (const std::string& f : files) {
-    const double t = CpuNow();
-    ppd::PpdDatabase* db = ppd::PpdCompiler::Build(f.c_str());
-    if (db) {
-      imageBytes += db->imageSize;
-    } else {
-      ++ours.failures;
-    }
-    ppd::PpdImage::Free(db);
-    ours.perFile.push_back(CpuNow() - t);
-  }
-  ours.seconds = CpuNow() - cpu;
-  ours.wall = Since(start);
-
-  start = Clock::now();
-  cpu = CpuNow();
-  for (const std::string& f : files) {
-    const double t = CpuNow();
-    ppd_file_t* p = ppdOpenFile(f.c_str());
-    if (p)
-      ppdClose(p);
-    else
-      ++cups.failures;
-    cups.perFile.push_back(CpuNow() - t);
-  }
-  cups.seconds = CpuNow() - cpu;
-  cups.wall = Since(start);
 
   // A second load of the cached path.
   ppd::PpdCache::Load(files.front().c_str());
   constexpr int kReloads = 1000000;
-  cpu = CpuNow();
+  double cpu = CpuNow();
   for (int i = 0; i < kReloads; ++i) g_sink = g_sink + (ppd::PpdCache::Load(files.front().c_str()) != nullptr);
   const double reloadNs = (CpuNow() - cpu) * 1e9 / kReloads;
   ppd::PpdCache::Clear();
@@ -175,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("ppd / CUPS throughput:           %.2f x (target >= 3); per-file medians %.1f x\n",
               cups.seconds / ours.seconds, Median(cups.perFile) / Median(ours.perFile));
   std::printf("ppd / read+CRC bytewise:         %.2f (target >= 0.5)\n", plain.seconds / ours.seconds);
-  std::printf("ppd / read+CRC 8 bytes:          %.2f\n", plain8.seconds / ours.seconds);
+  std::printf("ppd / read+CRC block:            %.2f\n", plain8.seconds / ours.seconds);
   std::printf("compiled image size: %.1f MB = %.3f of the file size\n", imageBytes / 1e6,
               static_cast<double>(imageBytes) / static_cast<double>(bytes));
   std::printf("second load of the cached path: %.1f ns\n", reloadNs);

@@ -154,5 +154,7 @@ extern const PpdKeywordEntry kKeywordTable[kKeywordCount];
 
 // Row of `keyword` in the keyword table, -1 when it is not there.
 int FindKeyword(const char* keyword, std::size_t length);
+// Same, with NameHash of the keyword already known.
+int FindKeyword(const char* keyword, std::size_t length, std::uint32_t hash);
 
 }  // namespace ppd

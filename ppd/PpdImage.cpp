@@ -30,6 +30,7 @@ std::unique_ptr<model::PpdDatabase> RunCompile(const char* path, PpdReader& read
         status = PpdCompiler::ReadStatement(reader, st);
         if (status == kStatusDone) status = PpdCompiler::Dispatch(*db, st);
       } while (status == kStatusDone || status == kStatusBadStatement);
+      reader.SyncChecksum();  // a handler may have ended the compile
     }
     if (report) {
       report->status = opened ? status : kStatusAbort;

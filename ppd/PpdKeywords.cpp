@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "ppd/ByteScan.h"
 #include "ppd/PpdCompiler.h"
 
 namespace ppd {
@@ -312,37 +313,59 @@ int HandleOrderDependency(model::PpdDatabase& db, const PpdStatement& st, int) {
 }
 
 // A token of a value, read in place: at most 39 bytes are kept, as
-// PpdCompiler::NextToken keeps them.
+// PpdCompiler::NextToken keeps them; `hash` is NameHash of the kept bytes.
 struct Token {
   const char* s = nullptr;
-  std::size_t len = 0;
+  std::uint32_t len = 0;
+  std::uint32_t hash = 0;
 };
 
+// Reads the next blank-separated token of a statement's value (whose padding
+// allows reading a word past its NUL); a NUL ends the value.
 bool ReadToken(const char*& p, Token& t) {
   while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+  const char* const start = p;
+  std::uint32_t h = 0;
+  if constexpr (scan::kWordScan) {
+    for (;;) {
+      const std::uint64_t w = scan::Load(p);
+      const unsigned k = scan::BytesBefore(scan::BytesEqual(w, ' ') | scan::BytesEqual(w, '\t') |
+                                           scan::BytesBelow(w, 1));
+      h = scan::HashContinue(h, w, k);
+      p += k;
+      if (k < 8) break;
+    }
+  } else {
+    for (unsigned char c; (c = static_cast<unsigned char>(*p)) != '\0' && c != ' ' && c != '\t'; ++p)
+      h = (h << 1) ^ c;
+  }
   t.s = start;
-  t.len = std::min<std::size_t>(static_cast<std::size_t>(p - start), 39);
+  const std::size_t length = static_cast<std::size_t>(p - start);
+  if (length > 39) {  // rare: hash the kept bytes again
+    t.len = 39;
+    h = 0;
+    for (std::size_t i = 0; i < 39; ++i) h = (h << 1) ^ static_cast<unsigned char>(start[i]);
+  } else {
+    t.len = static_cast<std::uint32_t>(length);
+  }
+  t.hash = h;
   return p != start;
 }
 
+// Drops a leading '*'. The hash shifts each byte left by its distance from
+// the end, so the star's share is taken out again by one XOR.
 void DropStar(Token& t) {
   if (t.len && *t.s == '*') {
     ++t.s;
     --t.len;
+    if (t.len < 32) t.hash ^= std::uint32_t{'*'} << t.len;
   }
 }
 
-std::uint32_t HashOf(const Token& t) {
-  std::uint32_t h = 0;
-  for (std::size_t i = 0; i < t.len; ++i) h = (h << 1) ^ static_cast<unsigned char>(t.s[i]);
-  return h;
-}
-
 int HandleUiConstraints(model::PpdDatabase& db, const PpdStatement& st, int) {
-  // This is the most frequent statement of real files: tokens are read in
-  // place and every name is hashed once, here.
+  // This is the most frequent statement of real files: tokens are read and
+  // hashed in one pass, and the node and its names share one block of the
+  // arena, the names copied as the one span of the value they lie in.
   const char* cursor = st.value;
   Token keyword1, option1, keyword2, option2;
   if (!ReadToken(cursor, keyword1)) return kStatusBadStatement;
@@ -356,18 +379,30 @@ int HandleUiConstraints(model::PpdDatabase& db, const PpdStatement& st, int) {
   DropStar(keyword2);
   if (keyword2.len == 0) return kStatusBadStatement;
   const bool hasOption2 = ReadToken(cursor, option2);
-  auto* node = db.arena.New<model::PpdConstraint>();
-  node->keyword1 = db.CopyName(keyword1.s, keyword1.len);
-  node->hash = HashOf(keyword1);
+  const Token& last = hasOption2 ? option2 : keyword2;
+  const std::size_t span = static_cast<std::size_t>(last.s + last.len - keyword1.s);
+  void* block = db.arena.Allocate(sizeof(model::PpdConstraint) + span + 1);
+  auto* node = new (block) model::PpdConstraint();
+  char* names = static_cast<char*>(block) + sizeof(model::PpdConstraint);
+  std::memcpy(names, keyword1.s, span);
+  auto take = [&](const Token& t) {
+    model::Text text;
+    text.s = names + (t.s - keyword1.s);
+    text.len = t.len;
+    names[t.s + t.len - keyword1.s] = '\0';  // a blank of the copy, or past a cut name
+    return text;
+  };
+  node->keyword1 = take(keyword1);
+  node->hash = keyword1.hash;
   if (option1.len) {
-    node->option1 = db.CopyName(option1.s, option1.len);
-    node->option1Hash = HashOf(option1);
+    node->option1 = take(option1);
+    node->option1Hash = option1.hash;
   }
-  node->keyword2 = db.CopyName(keyword2.s, keyword2.len);
-  node->keyword2Hash = HashOf(keyword2);
+  node->keyword2 = take(keyword2);
+  node->keyword2Hash = keyword2.hash;
   if (hasOption2) {
-    node->option2 = db.CopyName(option2.s, option2.len);
-    node->option2Hash = HashOf(option2);
+    node->option2 = take(option2);
+    node->option2Hash = option2.hash;
   }
   db.constraints.Append(node);
   return kStatusDone;
@@ -526,15 +561,17 @@ struct KeywordHash {
   struct Slot {
     std::uint32_t hash;
     std::uint16_t row;
+    std::uint16_t length;
   };
   Slot slots[127];
   KeywordHash() {
-    for (Slot& s : slots) s = Slot{0, kKeywordCount};
+    for (Slot& s : slots) s = Slot{0, kKeywordCount, 0};
     for (int row = 0; row < kKeywordCount; ++row) {
       const std::uint32_t h = NameHash(kKeywordTable[row].name);
       std::uint32_t i = h % 127;
       while (slots[i].row != kKeywordCount) i = (i + 1) % 127;
-      slots[i] = Slot{h, static_cast<std::uint16_t>(row)};
+      slots[i] = Slot{h, static_cast<std::uint16_t>(row),
+                      static_cast<std::uint16_t>(Len(kKeywordTable[row].name))};
     }
   }
 };
@@ -612,19 +649,22 @@ bool ValueKindFits(std::uint16_t kind, const PpdStatement& st) {
 
 }  // namespace
 
+int FindKeyword(const char* keyword, std::size_t length, std::uint32_t hash) {
+  static const KeywordHash& table = Keywords();
+  for (std::uint32_t i = hash % 127, probes = 0; probes < 127; i = (i + 1) % 127, ++probes) {
+    const KeywordHash::Slot& s = table.slots[i];
+    if (s.row == kKeywordCount) return -1;
+    if (s.hash == hash && s.length == length &&
+        std::memcmp(kKeywordTable[s.row].name, keyword, length) == 0)
+      return s.row;
+  }
+  return -1;
+}
+
 int FindKeyword(const char* keyword, std::size_t length) {
   std::uint32_t h = 0;
   for (std::size_t i = 0; i < length; ++i) h = (h << 1) ^ static_cast<unsigned char>(keyword[i]);
-  const KeywordHash& table = Keywords();
-  for (std::uint32_t i = h % 127, probes = 0; probes < 127; i = (i + 1) % 127, ++probes) {
-    const KeywordHash::Slot& s = table.slots[i];
-    if (s.row == kKeywordCount) return -1;
-    if (s.hash == h) {
-      const char* name = kKeywordTable[s.row].name;
-      if (std::strncmp(name, keyword, length) == 0 && name[length] == '\0') return s.row;
-    }
-  }
-  return -1;
+  return FindKeyword(keyword, length, h);
 }
 
 model::PpdFeature* PpdCompiler::FindOrAddFeature(model::PpdDatabase& db, unsigned mainIndex,
@@ -698,7 +738,7 @@ int PpdCompiler::Dispatch(model::PpdDatabase& db, const PpdStatement& st) {
         std::memcmp(st.keyword + 7, open->keyword.s, open->keyword.len) == 0)
       return GenericDefault(db, open->keyword.s, open->keyword.len, st);
   }
-  const int row = FindKeyword(st.keyword, st.keywordLen);
+  const int row = FindKeyword(st.keyword, st.keywordLen, st.keywordHash);
   if (row < 0) return kStatusDone;
   const PpdKeywordEntry& entry = kKeywordTable[row];
   const bool optionRequired = (entry.rules & kOptionRequired) != 0;

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace ppd {
 namespace {
 
@@ -91,7 +95,9 @@ constexpr SliceTables kSlices;
 
 }  // namespace
 
-std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t crc) {
+namespace {
+
+std::uint16_t Crc16Sliced(const unsigned char* data, std::size_t size, std::uint16_t crc) {
   const auto& t = kSlices.v;
   while (size >= 8) {
     crc = static_cast<std::uint16_t>(
@@ -104,10 +110,67 @@ std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t c
   return crc;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PPD_CRC_CLMUL 1
+
+// x^n mod P for the CRC polynomial P = x^16 + x^12 + x^5 + 1.
+constexpr std::uint64_t PowerModP(int n) {
+  std::uint32_t r = 1;
+  for (int i = 0; i < n; ++i) {
+    r <<= 1;
+    if (r & 0x10000) r ^= 0x11021;
+  }
+  return r;
+}
+
+// Long runs fold 16 bytes per step with carry-less multiplication. The
+// accumulator A holds the bytes read so far as a polynomial (first byte
+// highest) that is congruent to them modulo P; a new block D gives
+// A * x^128 + D = A_hi * (x^192 mod P) + A_lo * (x^128 mod P) + D.
+// The register is then the CRC of A's own 16 bytes.
+__attribute__((target("pclmul,ssse3"))) std::uint16_t Crc16Folded(const unsigned char* data,
+                                                                   std::size_t size,
+                                                                   std::uint16_t crc) {
+  const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m128i k = _mm_set_epi64x(static_cast<long long>(PowerModP(192)),
+                                   static_cast<long long>(PowerModP(128)));
+  // A starting register joins the first two bytes.
+  __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), reverse);
+  a = _mm_xor_si128(a, _mm_slli_si128(_mm_cvtsi32_si128(crc), 14));
+  data += 16;
+  size -= 16;
+  while (size >= 16) {
+    const __m128i d =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), reverse);
+    a = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x11), _mm_clmulepi64_si128(a, k, 0x00)),
+                      d);
+    data += 16;
+    size -= 16;
+  }
+  alignas(16) unsigned char folded[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(a, reverse));
+  return Crc16Sliced(data, size, Crc16Sliced(folded, 16, 0));
+}
+
+bool CanFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+  return can;
+}
+#endif
+
+}  // namespace
+
+std::uint16_t Crc16(const unsigned char* data, std::size_t size, std::uint16_t crc) {
+#ifdef PPD_CRC_CLMUL
+  if (size >= 64 && CanFold()) return Crc16Folded(data, size, crc);
+#endif
+  return Crc16Sliced(data, size, crc);
+}
+
 bool PpdReader::Open(const char* path, std::uint16_t* checksum) {
   Close();
   if (!file_.Open(path)) return false;
-  view_ = cursor_ = file_.Data();
+  view_ = cursor_ = crcFrom_ = file_.Data();
   end_ = view_ + file_.Size();
   crc_ = 0;
   checksum_ = checksum ? checksum : &scratch_;
@@ -118,7 +181,7 @@ bool PpdReader::Open(const char* path, std::uint16_t* checksum) {
 bool PpdReader::OpenBytes(const unsigned char* data, std::size_t size, std::uint16_t* checksum) {
   Close();
   if (data == nullptr || size == 0) return false;
-  view_ = cursor_ = data;
+  view_ = cursor_ = crcFrom_ = data;
   end_ = data + size;
   crc_ = 0;
   checksum_ = checksum ? checksum : &scratch_;
@@ -128,16 +191,15 @@ bool PpdReader::OpenBytes(const unsigned char* data, std::size_t size, std::uint
 
 void PpdReader::Close() {
   file_.Unmap();
-  view_ = cursor_ = end_ = nullptr;
+  view_ = cursor_ = end_ = crcFrom_ = nullptr;
   checksum_ = &scratch_;
 }
 
 PpdStatement::PpdStatement() {
   keyword[0] = option[0] = translation[0] = '\0';
   valueCapacity = 1024;
-  value = static_cast<char*>(std::malloc(valueCapacity + 1));
+  value = static_cast<char*>(std::calloc(valueCapacity + 1 + kValuePadding, 1));
   if (!value) throw std::bad_alloc();
-  value[0] = '\0';
 }
 
 PpdStatement::~PpdStatement() { std::free(value); }
@@ -151,8 +213,9 @@ void PpdStatement::AppendValue(const unsigned char* bytes, std::size_t count) {
     std::size_t capacity = std::size_t{valueCapacity} * 2;
     if (capacity < want) capacity = want;
     capacity = (capacity + 1023) & ~std::size_t{1023};
-    char* bigger = static_cast<char*>(std::realloc(value, capacity + 1));
+    char* bigger = static_cast<char*>(std::realloc(value, capacity + 1 + kValuePadding));
     if (!bigger) throw std::bad_alloc();
+    std::memset(bigger + valueCapacity + 1 + kValuePadding, 0, capacity - valueCapacity);
     value = bigger;
     valueCapacity = static_cast<std::uint32_t>(capacity);
   }

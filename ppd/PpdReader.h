@@ -59,11 +59,23 @@ class PpdReader {
 
   // Hands out the next byte: kStatusDone, or kStatusEndOfFile when none is left.
   int Next(std::uint8_t& byte) {
+    if (crcFrom_ != cursor_) SyncChecksum();
     if (cursor_ == end_) return kStatusEndOfFile;
     byte = *cursor_++;
     crc_ = Crc16Update(crc_, byte);
     *checksum_ = crc_;
+    crcFrom_ = cursor_;
     return kStatusDone;
+  }
+
+  // The statement reader hands bytes out in runs and may leave the checksum
+  // of the latest ones pending, to fold them in long blocks; this brings the
+  // checksum up to every byte handed out. The statement reader does it itself
+  // whenever it ends the file or the compile.
+  void SyncChecksum() {
+    crc_ = Crc16(crcFrom_, static_cast<std::size_t>(cursor_ - crcFrom_), crc_);
+    crcFrom_ = cursor_;
+    *checksum_ = crc_;
   }
 
   const unsigned char* View() const { return view_; }
@@ -77,7 +89,8 @@ class PpdReader {
   const unsigned char* view_ = nullptr;    // start of the mapped file
   const unsigned char* cursor_ = nullptr;  // next byte to hand out
   const unsigned char* end_ = nullptr;     // one past the last byte
-  std::uint16_t crc_ = 0;                  // checksum of the bytes handed out
+  const unsigned char* crcFrom_ = nullptr; // first byte handed out but not yet in crc_
+  std::uint16_t crc_ = 0;                  // checksum of the bytes before crcFrom_
   std::uint16_t scratch_ = 0;              // checksum target before Open
   std::uint16_t* checksum_ = &scratch_;    // word that mirrors crc_
 };
@@ -92,12 +105,18 @@ struct PpdStatement {
   static constexpr std::uint32_t kKeywordCapacity = 40;
   static constexpr std::uint32_t kOptionCapacity = 40;
   static constexpr std::uint32_t kTranslationCapacity = 128;
+  // Readable bytes after the value's NUL (zero unless written), so the value
+  // can be scanned a word at a time.
+  static constexpr std::uint32_t kValuePadding = 64;
 
   enum ValueType : int { kNoValue = 0, kQuoted = 2, kSymbol = 3, kPlain = 4 };
 
-  char keyword[kKeywordCapacity + 1];            // without the leading '*'
+  // The name buffers have room past the capacity and its NUL, so names can
+  // be copied in fixed-size blocks.
+  char keyword[kKeywordCapacity + 8];            // without the leading '*'
   std::uint32_t keywordLen = 0;
-  char option[kOptionCapacity + 1];              // may be empty
+  std::uint32_t keywordHash = 0;                 // NameHash of the keyword
+  char option[kOptionCapacity + 8];              // may be empty
   std::uint32_t optionLen = 0;
   char translation[kTranslationCapacity + 1];    // may be empty
   std::uint32_t translationLen = 0;

@@ -1,36 +1,29 @@
 // Cutting the byte stream into statements, and the small parsing helpers the
 // statement handlers share.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "ppd/ByteScan.h"
 #include "ppd/PpdCompiler.h"
 
 namespace ppd {
 namespace {
 
-// Scanning for the end of a line (and of a plain value) eight bytes at a
-// time: most bytes of a file are skipped or copied in such runs.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// High bit set in every byte of `w` that equals `c` (exact up to the first one).
-inline std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
-  const std::uint64_t x = w ^ (kOnes * c);
-  return (x - kOnes) & ~x & kHighs;
-}
+// Bytes whose checksum the statement reader may leave pending.
+constexpr std::ptrdiff_t kChecksumBlock = 4096;
 
 // First byte in [p, end) that is CR, LF or (when `slash`) '/'; `end` when none.
+// Lines and plain values are scanned a word at a time: most bytes of a file
+// are skipped or copied in such runs.
 template <bool slash>
 const unsigned char* FindEnd(const unsigned char* p, const unsigned char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (scan::kWordScan) {
     while (end - p >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      std::uint64_t m = BytesEqual(w, '\n') | BytesEqual(w, '\r');
-      if (slash) m |= BytesEqual(w, '/');
-      if (m) return p + (__builtin_ctzll(m) >> 3);
+      const std::uint64_t w = scan::Load(p);
+      std::uint64_t m = scan::BytesEqual(w, '\n') | scan::BytesEqual(w, '\r');
+      if (slash) m |= scan::BytesEqual(w, '/');
+      if (m) return p + scan::BytesBefore(m);
       p += 8;
     }
   }
@@ -39,13 +32,81 @@ const unsigned char* FindEnd(const unsigned char* p, const unsigned char* end) {
   return end;
 }
 
+// How a name (keyword, option, translation) ended.
+enum NameEnd { kNameRead, kNameTooLong, kNameAtEnd };
+
+// High bit in each byte of `w` outside the class (exact up to the lowest).
+template <std::uint8_t cls>
+std::uint64_t OutsideClass(std::uint64_t w) {
+  static_assert(cls == kClassKeyword || cls == kClassOption);
+  std::uint64_t m = scan::BytesBelow(w, 0x21) | (w & scan::kHighs) | scan::BytesEqual(w, 0x7F) |
+                    scan::BytesEqual(w, ':');
+  if (cls == kClassOption) m |= scan::BytesEqual(w, '/');
+  return m;
+}
+
+// Reads a name whose first byte `b` was just taken (p is past it): every byte
+// of class `cls`, at most `capacity` of them, copied to `out` (room for
+// capacity + 8 bytes) and terminated. kNameRead: `b` is the byte after the
+// name, already taken. kNameTooLong: a byte of the class follows the first
+// `capacity`; `out` keeps those and `p` is past the extra byte. kNameAtEnd:
+// the file ends inside the name. With `hashed`, *hash receives NameHash of
+// the name.
+template <std::uint8_t cls, std::uint32_t capacity, bool hashed>
+inline NameEnd ScanName(const unsigned char*& p, const unsigned char* end, std::uint8_t& b, char* out,
+                        std::uint32_t& n, std::uint32_t* hash) {
+  const unsigned char* const first = p - 1;
+  const unsigned char* const limit =
+      static_cast<std::size_t>(end - first) > capacity ? first + capacity + 1 : end;
+  const unsigned char* q = first;
+  std::uint32_t h = 0;
+  bool ended = false;  // a byte outside the class was found
+  if constexpr (scan::kWordScan && (cls == kClassKeyword || cls == kClassOption)) {
+    // Whole words while the mapping has them; past `limit` only when too long.
+    while (!ended && q < limit && end - q >= 8) {
+      const std::uint64_t w = scan::Load(q);
+      const unsigned k = scan::BytesBefore(OutsideClass<cls>(w));
+      if (hashed) h = scan::HashContinue(h, w, k);
+      q += k;
+      ended = k < 8;
+    }
+  }
+  if (!ended) {
+    while (q < limit && (kCharClass[*q] & cls)) {
+      if (hashed) h = (h << 1) ^ *q;
+      ++q;
+    }
+  }
+  n = static_cast<std::uint32_t>(q - first);
+  if (n > capacity) {
+    n = capacity;
+    std::memcpy(out, first, capacity);
+    out[capacity] = '\0';
+    p = first + capacity + 1;
+    return kNameTooLong;
+  }
+  if (capacity + 8 <= 48 && end - first >= 48 && n <= 40) {
+    std::memcpy(out, first, 48);  // one fixed-size copy; the bytes after the NUL are spare
+  } else {
+    std::memcpy(out, first, n);
+  }
+  out[n] = '\0';
+  if (q == end) {
+    p = end;
+    return kNameAtEnd;
+  }
+  if (hashed) *hash = h;
+  b = *q;
+  p = q + 1;
+  return kNameRead;
+}
+
 }  // namespace
 
 int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
   // The byte loop runs on locals; on the way out the reader advances and the
   // checksum is carried over every byte this call consumed.
-  const unsigned char* const first = reader.cursor_;
-  const unsigned char* p = first;
+  const unsigned char* p = reader.cursor_;
   const unsigned char* const end = reader.end_;
   int status = kStatusDone;
   std::uint8_t b = 0;
@@ -92,17 +153,12 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
   }
 
   // Main keyword.
-  n = 0;
-  while (PPD_IS(kClassKeyword)) {
-    if (n == PpdStatement::kKeywordCapacity) {
-      status = kStatusAbort;
-      goto done;
-    }
-    st.keyword[n++] = static_cast<char>(b);
-    st.keyword[n] = '\0';  // terminated even when the statement ends early
-    PPD_NEXT();
+  switch (ScanName<kClassKeyword, PpdStatement::kKeywordCapacity, true>(p, end, b, st.keyword, n,
+                                                                       &st.keywordHash)) {
+    case kNameTooLong: status = kStatusAbort; goto done;
+    case kNameAtEnd: status = kStatusEndOfFile; goto done;
+    case kNameRead: break;
   }
-  st.keyword[n] = '\0';
   st.keywordLen = n;
   if (n == 0) {
     status = kStatusBadStatement;
@@ -113,17 +169,12 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
 
   // Option keyword and translation.
   if (b != ':') {
-    n = 0;
-    while (PPD_IS(kClassOption)) {
-      if (n == PpdStatement::kOptionCapacity) {
-        status = kStatusAbort;
-        goto done;
-      }
-      st.option[n++] = static_cast<char>(b);
-    st.option[n] = '\0';  // terminated even when the statement ends early
-      PPD_NEXT();
+    switch (ScanName<kClassOption, PpdStatement::kOptionCapacity, false>(p, end, b, st.option, n,
+                                                                        nullptr)) {
+      case kNameTooLong: status = kStatusAbort; goto done;
+      case kNameAtEnd: status = kStatusEndOfFile; goto done;
+      case kNameRead: break;
     }
-    st.option[n] = '\0';
     st.optionLen = n;
     if (n == 0) {
       status = kStatusBadStatement;
@@ -132,17 +183,12 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
     while (PPD_IS(kClassBlank)) PPD_NEXT();
     if (b == '/') {
       PPD_NEXT();
-      n = 0;
-      while (PPD_IS(kClassTranslation)) {
-        if (n == PpdStatement::kTranslationCapacity) {
-          status = kStatusAbort;
-          goto done;
-        }
-        st.translation[n++] = static_cast<char>(b);
-        st.translation[n] = '\0';  // terminated even when the statement ends early
-        PPD_NEXT();
+      switch (ScanName<kClassTranslation, PpdStatement::kTranslationCapacity, false>(
+          p, end, b, st.translation, n, nullptr)) {
+        case kNameTooLong: status = kStatusAbort; goto done;
+        case kNameAtEnd: status = kStatusEndOfFile; goto done;
+        case kNameRead: break;
       }
-      st.translation[n] = '\0';
       st.translationLen = n;
       if (n == 0) {
         status = kStatusBadStatement;
@@ -195,8 +241,11 @@ done:
 #undef PPD_IS
 #undef PPD_NEXT
   reader.cursor_ = p;
-  reader.crc_ = Crc16(first, static_cast<std::size_t>(p - first), reader.crc_);
-  *reader.checksum_ = reader.crc_;
+  // The checksum follows in blocks of several statements (long runs fold
+  // faster), and always when the file or the compile ends here.
+  if (status == kStatusEndOfFile || status == kStatusAbort ||
+      p - reader.crcFrom_ >= kChecksumBlock)
+    reader.SyncChecksum();
   return status;
 }
 

@@ -30,6 +30,25 @@ TEST(PpdReader, ChecksumIsCrc16XmodemOfTheBytesHandedOut) {
   EXPECT_EQ(reader.Next(b), kStatusEndOfFile);  // stays at the end
 }
 
+// The block routine (eight bytes per step, or sixteen folded by carry-less
+// multiplication on long runs) must agree with the byte-by-byte definition
+// for every length, alignment and starting register.
+TEST(PpdReader, BlockChecksumAgreesWithByteByByte) {
+  std::vector<unsigned char> data(5000);
+  std::uint32_t seed = 12345;
+  for (unsigned char& c : data) c = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+  for (std::size_t offset : {0, 1, 7}) {
+    for (std::size_t size = 0; size + offset <= data.size(); size += size < 300 ? 1 : 941) {
+      for (std::uint16_t start : {0x0000, 0xFFFF, 0x1D0F}) {
+        std::uint16_t expected = start;
+        for (std::size_t i = 0; i < size; ++i) expected = Crc16Update(expected, data[offset + i]);
+        ASSERT_EQ(expected, Crc16(data.data() + offset, size, start))
+            << "size " << size << " offset " << offset << " start " << start;
+      }
+    }
+  }
+}
+
 TEST(PpdReader, UnreadableOrEmptyFilesCannotBeOpened) {
   ppdtest::TempFile empty("");
   PpdReader reader;
