@@ -15,6 +15,20 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kHeaderBytes = 16;  // chunk header, keeps 8-byte alignment
 
+// Standard-size chunks of finished compiles, kept for the next compile on
+// the same thread: a program that compiles many files one after another
+// (a folder of PPDs, the corpus test) then reuses warm memory instead of
+// the heap giving pages back and faulting them in again for every file.
+struct SpareChunks {
+  static constexpr int kKept = 8;
+  void* chunks[kKept] = {};
+  int count = 0;
+  ~SpareChunks() {
+    while (count) std::free(chunks[--count]);
+  }
+};
+thread_local SpareChunks spare;
+
 
 std::uint64_t Mix(std::uint64_t key) {
   key ^= key >> 29;
@@ -27,7 +41,10 @@ std::uint64_t Mix(std::uint64_t key) {
 Arena::~Arena() {
   while (chunks_) {
     Chunk* next = chunks_->next;
-    std::free(chunks_);
+    if (chunks_->size == kChunkBytes && spare.count < SpareChunks::kKept)
+      spare.chunks[spare.count++] = chunks_;
+    else
+      std::free(chunks_);
     chunks_ = next;
   }
 }
@@ -38,7 +55,9 @@ void* Arena::Allocate(std::size_t bytes) {
   if (bytes > left_) {
     const std::size_t usable = bytes > kChunkBytes / 4 ? bytes : kChunkBytes;
     if (usable > SIZE_MAX - kHeaderBytes) throw std::bad_alloc();
-    auto* chunk = static_cast<Chunk*>(std::malloc(kHeaderBytes + usable));
+    auto* chunk = static_cast<Chunk*>(usable == kChunkBytes && spare.count
+                                          ? spare.chunks[--spare.count]
+                                          : std::malloc(kHeaderBytes + usable));
     if (!chunk) throw std::bad_alloc();
     chunk->size = usable;
     chunk->next = chunks_;
