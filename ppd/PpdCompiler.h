@@ -114,6 +114,9 @@ class PpdCompiler {
   // option that has none. Status 3 when the translation does not decode.
   static int FindOrAddOption(model::PpdDatabase& db, const PpdStatement& st, unsigned mainIndex,
                              model::PpdOption** out);
+  // Same in a feature already found (the one whose OpenUI block is open).
+  static int FindOrAddOption(model::PpdDatabase& db, model::PpdFeature* f, const PpdStatement& st,
+                             model::PpdOption** out);
 };
 
 // Name tables.

@@ -147,21 +147,30 @@ int HandleParamCustomPageSize(model::PpdDatabase& db, const PpdStatement& st, in
 
 // The value stored as an option's invocation: by the rows Collate, Duplex and
 // ManualFeed, and by every option statement inside an open OpenUI block.
-int GenericOption(model::PpdDatabase& db, const PpdStatement& st) {
+// An option of the feature the statement's keyword names; `open` is that
+// feature when the caller already knows it (the feature of the open OpenUI
+// block: such a feature is never a main one, so the lookup by name would
+// find it again).
+int GenericOption(model::PpdDatabase& db, const PpdStatement& st,
+                  model::PpdFeature* open = nullptr) {
   if (st.optionLen == 0) return kStatusBadStatement;  // names no option
   model::PpdOption* o = nullptr;
-  const int status = PpdCompiler::FindOrAddOption(db, st, kMainCount, &o);
+  const int status = open ? PpdCompiler::FindOrAddOption(db, open, st, &o)
+                          : PpdCompiler::FindOrAddOption(db, st, kMainCount, &o);
   if (status != kStatusDone) return status;
   const bool jcl = db.openUi && (db.openUi->flags & kFeatureJcl);
   return PpdCompiler::StoreString(db, o->invocation, st.value, st.valueLen,
                                   jcl ? PpdCompiler::kStoreHex : PpdCompiler::kStorePlain);
 }
 
-int GenericDefault(model::PpdDatabase& db, const char* featureKeyword, std::size_t length,
-                   const PpdStatement& st) {
-  model::PpdFeature* f = PpdCompiler::FindOrAddFeature(db, kMainCount, featureKeyword, length);
+int GenericDefault(model::PpdDatabase& db, model::PpdFeature* f, const PpdStatement& st) {
   return PpdCompiler::StoreString(db, f->defaultOption, st.value, st.valueLen,
                                   PpdCompiler::kStorePlain);
+}
+
+int GenericDefault(model::PpdDatabase& db, const char* featureKeyword, std::size_t length,
+                   const PpdStatement& st) {
+  return GenericDefault(db, PpdCompiler::FindOrAddFeature(db, kMainCount, featureKeyword, length), st);
 }
 
 int HandleCollateDuplexManualFeed(model::PpdDatabase& db, const PpdStatement& st, int) {
@@ -709,7 +718,11 @@ model::PpdFeature* PpdCompiler::FindOrAddFeature(model::PpdDatabase& db, unsigne
 
 int PpdCompiler::FindOrAddOption(model::PpdDatabase& db, const PpdStatement& st,
                                  unsigned mainIndex, model::PpdOption** out) {
-  model::PpdFeature* f = FindOrAddFeature(db, mainIndex, st.keyword, st.keywordLen);
+  return FindOrAddOption(db, FindOrAddFeature(db, mainIndex, st.keyword, st.keywordLen), st, out);
+}
+
+int PpdCompiler::FindOrAddOption(model::PpdDatabase& db, model::PpdFeature* f,
+                                 const PpdStatement& st, model::PpdOption** out) {
   const std::uint32_t hash = NameHash(st.option);
   model::PpdOption* o = db.FindOption(f, st.option, st.optionLen, hash);
   *out = nullptr;
@@ -733,10 +746,10 @@ int PpdCompiler::Dispatch(model::PpdDatabase& db, const PpdStatement& st) {
   if (st.keyword[0] == '?') return kStatusDone;  // a query
   if (model::PpdFeature* open = db.openUi) {
     if (st.keywordLen == open->keyword.len && std::memcmp(st.keyword, open->keyword.s, st.keywordLen) == 0)
-      return GenericOption(db, st);
+      return GenericOption(db, st, open);
     if (st.keywordLen == open->keyword.len + 7 && std::memcmp(st.keyword, "Default", 7) == 0 &&
         std::memcmp(st.keyword + 7, open->keyword.s, open->keyword.len) == 0)
-      return GenericDefault(db, open->keyword.s, open->keyword.len, st);
+      return GenericDefault(db, open, st);
   }
   const int row = FindKeyword(st.keyword, st.keywordLen, st.keywordHash);
   if (row < 0) return kStatusDone;
