@@ -150,7 +150,7 @@ bool ConnectToPsdlg(dde::DdeClient& client, shell::ChildProcess& psdlg, int& exi
   auto deadline = Clock::now() + std::chrono::milliseconds(kConnectWindowMs);
   for (;;) {
     if (client.Connect("ZQPSSRV", "DDI", kTransactionMs, error)) return true;
-    if (error.find("refused") != std::string::npos) return false;
+    if (client.Refused()) return false;
     if (psdlg.Wait(0, exitStatus)) {
       ended = true;
       error = "psdlg ended before its service appeared";

@@ -26,6 +26,7 @@ DdeClient::~DdeClient() { Disconnect(); }
 
 bool DdeClient::Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error) {
   Disconnect();
+  refused_ = false;
   std::string path = ServicePath(service);
   if (path.empty()) {
     error = "no usable runtime directory for the service socket";
@@ -75,6 +76,7 @@ bool DdeClient::Connect(std::string_view service, std::string_view topic, int ti
     break;
   }
   if (refused || peerClosed_) {
+    refused_ = true;
     error = "the server refused the conversation on topic " + std::string(topic);
   } else {
     error = "the server did not answer the connect in time";

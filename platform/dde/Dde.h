@@ -137,6 +137,9 @@ class DdeClient {
   void Disconnect();
 
   bool Connected() const { return fd_ >= 0 && !peerClosed_; }
+  // The last Connect reached a server that refused the conversation (as
+  // opposed to finding no server yet): retrying will not help.
+  bool Refused() const { return refused_; }
 
  private:
   struct Advise {
@@ -149,6 +152,7 @@ class DdeClient {
 
   int fd_ = -1;
   bool peerClosed_ = false;
+  bool refused_ = false;
   std::vector<std::uint8_t> in_;
   std::deque<Advise> advises_;
 };

@@ -221,7 +221,7 @@ class DriverSide : public LinkProcessTest {
   bool Connect(const char* topic, std::string& error) {
     for (int i = 0; i < 250; ++i) {
       if (client_.Connect("ZQPSSRV", topic, 2000, error)) return true;
-      if (error.find("refused the conversation") != std::string::npos) return false;
+      if (client_.Refused()) return false;
       std::this_thread::sleep_for(20ms);
     }
     return false;

@@ -39,7 +39,7 @@ class Driver {
     std::string e;
     for (int i = 0; i < 250; ++i) {
       if (c.Connect("ZQPSSRV", topic, 2000, e)) return true;
-      if (e.find("refused the conversation") != std::string::npos) break;
+      if (c.Refused()) break;
       std::this_thread::sleep_for(20ms);
     }
     if (error) *error = e;

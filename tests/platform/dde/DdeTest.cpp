@@ -185,6 +185,7 @@ TEST_F(DdeTest, ConnectOnOtherTopicIsRefused) {
   std::thread client([&] {
     DdeClient c;
     EXPECT_FALSE(c.Connect("TESTSRV", "Other", 5000, error));
+    EXPECT_TRUE(c.Refused());
   });
   RunUntilEvents(1);
   client.join();
@@ -303,6 +304,7 @@ TEST_F(DdeTest, SecondServerForSameNameFailsAndStaleSocketIsReplaced) {
   EXPECT_FALSE(client.Connect("STALE", "Topic", 100, error));
   EXPECT_NE(std::string::npos, error.find("not available")) << error;
   EXPECT_EQ(std::string::npos, error.find("refused")) << "no conversation was refused: " << error;
+  EXPECT_FALSE(client.Refused()) << "no server yet: a caller may retry";
   StringHandle stale = CreateStringHandle(other, "STALE");
   EXPECT_TRUE(NameService(other, stale, NameServiceCommand::Register));
   EXPECT_TRUE(NameService(other, stale, NameServiceCommand::Unregister));
