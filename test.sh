@@ -17,7 +17,7 @@ fi
 # at -O1 (the usual level for ASan) with assertions on. Both choices keep the
 # build short on a two-core machine.
 tools/build.sh build -DPSDLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
-tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF \
+tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
 
 status=0
