@@ -1,7 +1,12 @@
 // The keyword table, the dispatch of statements and every statement handler.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ppd/ByteScan.h"
 #include "ppd/PpdCompiler.h"
@@ -361,6 +366,59 @@ bool ReadToken(const char*& p, Token& t) {
   return p != start;
 }
 
+// NameHash of the first `n` bytes at `s` (words may be read past them).
+std::uint32_t HashBytes(const char* s, unsigned n) {
+  std::uint32_t h = 0;
+  unsigned at = 0;
+  for (; at + 8 <= n; at += 8) h = (h << 8) ^ scan::HashOfWord(scan::Load(s + at));
+  return scan::HashContinue(h, scan::Load(s + at), n - at);
+}
+
+// Cuts a statement's value into tokens as ReadToken does. A value shorter
+// than 64 bytes (nearly every constraint line) is first classified sixteen
+// bytes at a time into bit masks of blanks and of token ends, so each token
+// then costs a few bit scans instead of a loop over its bytes.
+class Tokenizer {
+ public:
+  explicit Tokenizer(const PpdStatement& st) : base_(st.value), p_(st.value) {
+#if defined(__SSE2__)
+    if (scan::kWordScan && st.valueLen < 64) {
+      const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), zero = _mm_setzero_si128();
+      for (int i = 0; i < 4; ++i) {  // the value's padding makes all 64 bytes readable
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(st.value + 16 * i));
+        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab));
+        const auto b = static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(blank)));
+        const auto z = static_cast<std::uint64_t>(
+            static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero))));
+        blanks_ |= b << (16 * i);
+        ends_ |= (b | z) << (16 * i);
+      }
+      masked_ = true;
+    }
+#endif
+  }
+
+  bool Next(Token& t) {
+    if (!masked_) return ReadToken(p_, t);
+    // The value's NUL lies inside the masks: it is no blank and ends a token,
+    // so both scans find a bit.
+    unsigned at = static_cast<unsigned>(p_ - base_);
+    at += static_cast<unsigned>(std::countr_zero(~blanks_ >> at));
+    const auto length = static_cast<unsigned>(std::countr_zero(ends_ >> at));
+    t.s = base_ + at;
+    t.len = std::min(length, 39u);
+    t.hash = HashBytes(t.s, t.len);
+    p_ = t.s + length;
+    return length != 0;
+  }
+
+ private:
+  const char* base_;
+  const char* p_;
+  bool masked_ = false;
+  std::uint64_t blanks_ = 0, ends_ = 0;  // bit i: value byte i is a blank / ends a token
+};
+
 // Drops a leading '*'. The hash shifts each byte left by its distance from
 // the end, so the star's share is taken out again by one XOR.
 void DropStar(Token& t) {
@@ -375,19 +433,19 @@ int HandleUiConstraints(model::PpdDatabase& db, const PpdStatement& st, int) {
   // This is the most frequent statement of real files: tokens are read and
   // hashed in one pass, and the node and its names share one block of the
   // arena, the names copied as the one span of the value they lie in.
-  const char* cursor = st.value;
+  Tokenizer tokens(st);
   Token keyword1, option1, keyword2, option2;
-  if (!ReadToken(cursor, keyword1)) return kStatusBadStatement;
+  if (!tokens.Next(keyword1)) return kStatusBadStatement;
   DropStar(keyword1);
   if (keyword1.len == 0) return kStatusBadStatement;
-  if (!ReadToken(cursor, keyword2)) return kStatusBadStatement;
+  if (!tokens.Next(keyword2)) return kStatusBadStatement;
   if (keyword2.s[0] != '*') {
     option1 = keyword2;
-    if (!ReadToken(cursor, keyword2)) return kStatusBadStatement;
+    if (!tokens.Next(keyword2)) return kStatusBadStatement;
   }
   DropStar(keyword2);
   if (keyword2.len == 0) return kStatusBadStatement;
-  const bool hasOption2 = ReadToken(cursor, option2);
+  const bool hasOption2 = tokens.Next(option2);
   const Token& last = hasOption2 ? option2 : keyword2;
   const std::size_t span = static_cast<std::size_t>(last.s + last.len - keyword1.s);
   void* block = db.arena.Allocate(sizeof(model::PpdConstraint) + span + 1);

@@ -1,8 +1,13 @@
 // Cutting the byte stream into statements, and the small parsing helpers the
 // statement handlers share.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ppd/ByteScan.h"
 #include "ppd/PpdCompiler.h"
@@ -18,6 +23,16 @@ constexpr std::ptrdiff_t kChecksumBlock = 4096;
 // are skipped or copied in such runs.
 template <bool slash>
 const unsigned char* FindEnd(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), sl = _mm_set1_epi8('/');
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr));
+    if (slash) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, sl));
+    if (const int m = _mm_movemask_epi8(hit)) return p + std::countr_zero(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
   if constexpr (scan::kWordScan) {
     while (end - p >= 8) {
       const std::uint64_t w = scan::Load(p);
@@ -61,6 +76,31 @@ inline NameEnd ScanName(const unsigned char*& p, const unsigned char* end, std::
   const unsigned char* q = first;
   std::uint32_t h = 0;
   bool ended = false;  // a byte outside the class was found
+#if defined(__SSE2__)
+  if constexpr (scan::kWordScan && capacity < 48 && (cls == kClassKeyword || cls == kClassOption)) {
+    if (end - first >= 64) {
+      // The first 48 bytes classified at once: printable (signed compares
+      // leave out 0x80-0xFF), not ':' (nor '/' for an option keyword).
+      std::uint64_t inside = 0;
+      for (int i = 0; i < 3; ++i) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
+        __m128i in = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x20)),
+                                   _mm_cmplt_epi8(x, _mm_set1_epi8(0x7F)));
+        in = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(':')), in);
+        if (cls == kClassOption) in = _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')), in);
+        inside |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(in))) << (16 * i);
+      }
+      const auto length = static_cast<std::uint32_t>(std::countr_one(inside));  // 48 when all are
+      q = first + length;
+      if (hashed && length <= capacity) {
+        std::uint32_t at = 0;
+        for (; at + 8 <= length; at += 8) h = (h << 8) ^ scan::HashOfWord(scan::Load(first + at));
+        h = scan::HashContinue(h, scan::Load(first + at), length - at);
+      }
+      ended = true;
+    }
+  }
+#endif
   if constexpr (scan::kWordScan && (cls == kClassKeyword || cls == kClassOption)) {
     // Whole words while the mapping has them; past `limit` only when too long.
     while (!ended && q < limit && end - q >= 8) {
