@@ -1,5 +1,4 @@
-// Compiles a folder of PPD files three ways in one run, taking turns file by
-// file, and prints throughput:
+// Compiles a folder of PPD files three ways in one run and prints throughput:
 //   plain read   read() of every file with the CRC-16 over every byte, one
 //                byte at a time (the floor for a reader that checksums each
 //                byte); shown too with the compiler's own block CRC routine
@@ -12,13 +11,15 @@
 //
 // Times are the CPU time of this thread (user and system), so that other
 // work on a busy machine does not count; the wall time of each pass is
-// printed beside it.
+// printed beside it. Every way makes one pass over the corpus per round; the
+// rounds rotate the ways and each way reports its median round.
 //
-// usage: ppd_bench [FOLDER]   (default: $PSDLG_PPD_CORPUS)
+// usage: ppd_bench [--rounds=N] [FOLDER]   (default: 3 rounds, $PSDLG_PPD_CORPUS)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,9 +85,16 @@ std::uint16_t ReadAndChecksum(const std::string& path, std::vector<unsigned char
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* dir = argc > 1 ? argv[1] : std::getenv("PSDLG_PPD_CORPUS");
-  if (!dir || !fs::is_directory(dir)) {
-    std::fprintf(stderr, "usage: ppd_bench FOLDER (or set PSDLG_PPD_CORPUS)\n");
+  int rounds = 3;
+  const char* dir = std::getenv("PSDLG_PPD_CORPUS");
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+      rounds = std::atoi(argv[i] + 9);
+    else
+      dir = argv[i];
+  }
+  if (!dir || !fs::is_directory(dir) || rounds < 1) {
+    std::fprintf(stderr, "usage: ppd_bench [--rounds=N] FOLDER (or set PSDLG_PPD_CORPUS)\n");
     return 2;
   }
   std::vector<std::string> files;
@@ -109,39 +117,57 @@ int main(int argc, char** argv) {
       cups("CUPS ppdOpenFile");
   std::uintmax_t imageBytes = 0;
 
-  // The four ways take turns file by file, so that a change in the machine's
-  // speed during the run (other guests on the host, frequency steps) falls on
-  // all of them alike and the ratios stay comparable. The compiler goes first
-  // on each file, so the others find its bytes in the CPU cache, not it.
-  auto timed = [](Run& run, auto&& work) {
+  // Each way runs over the whole corpus in one pass, as a program compiling
+  // file after file would. The passes rotate for a few rounds and each way
+  // counts its median round, so that a change in the machine's speed during
+  // the run (other guests on the host, frequency steps) does not favour one.
+  auto pass = [&files](std::vector<Run>& rounds, const char* name, auto&& work) {
+    Run run(name);
     const Clock::time_point wall = Clock::now();
     const double cpu = CpuNow();
-    work();
-    const double spent = CpuNow() - cpu;
-    run.seconds += spent;
-    run.wall += Since(wall);
-    run.perFile.push_back(spent);
+    for (const std::string& f : files) {
+      const double t = CpuNow();
+      work(f, run);
+      run.perFile.push_back(CpuNow() - t);
+    }
+    run.seconds = CpuNow() - cpu;
+    run.wall = Since(wall);
+    rounds.push_back(std::move(run));
   };
-  for (const std::string& f : files) {
-    timed(ours, [&] {
+  std::vector<Run> oursRounds, plainRounds, plain8Rounds, cupsRounds;
+  for (int round = 0; round < rounds; ++round) {
+    imageBytes = 0;
+    pass(oursRounds, ours.name, [&](const std::string& f, Run& run) {
       ppd::PpdDatabase* db = ppd::PpdCompiler::Build(f.c_str());
       if (db) {
         imageBytes += db->imageSize;
       } else {
-        ++ours.failures;
+        ++run.failures;
       }
       ppd::PpdImage::Free(db);
     });
-    timed(plain, [&] { g_sink = g_sink + ReadAndChecksum(f, buffer, true); });
-    timed(plain8, [&] { g_sink = g_sink + ReadAndChecksum(f, buffer, false); });
-    timed(cups, [&] {
+    pass(plainRounds, plain.name, [&](const std::string& f, Run&) {
+      g_sink = g_sink + ReadAndChecksum(f, buffer, true);
+    });
+    pass(plain8Rounds, plain8.name, [&](const std::string& f, Run&) {
+      g_sink = g_sink + ReadAndChecksum(f, buffer, false);
+    });
+    pass(cupsRounds, cups.name, [&](const std::string& f, Run& run) {
       ppd_file_t* p = ppdOpenFile(f.c_str());
       if (p)
         ppdClose(p);
       else
-        ++cups.failures;
+        ++run.failures;
     });
   }
+  auto medianRound = [](std::vector<Run>& all) {
+    std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    return all[all.size() / 2];
+  };
+  ours = medianRound(oursRounds);
+  plain = medianRound(plainRounds);
+  plain8 = medianRound(plain8Rounds);
+  cups = medianRound(cupsRounds);
 
   // A second load of the cached path.
   ppd::PpdCache::Load(files.front().c_str());
@@ -152,7 +178,7 @@ int main(int argc, char** argv) {
   ppd::PpdCache::Clear();
 
   const double mb = static_cast<double>(bytes) / 1e6;
-  std::printf("corpus: %zu files, %.1f MB, %s\n", files.size(), mb, dir);
+  std::printf("corpus: %zu files, %.1f MB, %s; median of %d rounds\n", files.size(), mb, dir, rounds);
   std::printf("%-18s %10s %10s %12s %16s %9s\n", "", "cpu s", "wall s", "MB/s (cpu)",
               "median/file ms", "failures");
   for (const Run* r : {&plain, &plain8, &ours, &cups})
