@@ -15,9 +15,10 @@ fi
 
 # The normal tree is optimised without debug information; the sanitizer tree
 # at -O1 (the usual level for ASan) with assertions on, and it builds only the
-# fast tests it runs. These choices keep the build short on a two-core machine.
-tools/build.sh build -DPSDLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
-tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
+# fast tests it runs. Libraries build as one unit each. These choices keep the
+# build short on a two-core machine.
+tools/build.sh build -DPSDLG_SANITIZE=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Release
+tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_UNITY=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
 
 status=0

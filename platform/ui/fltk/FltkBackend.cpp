@@ -34,8 +34,6 @@ constexpr int kDialogFontSize = 11;                        // pixels
 class FltkBackend;
 thread_local FltkBackend* g_backend = nullptr;
 
-Fl_Color Rgb(unsigned rgb) { return fl_rgb_color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 // The loop sleeps in Fl::wait: its descriptors are watched with Fl::add_fd
 // and its time-out limits the wait, so FLTK's own events (the user's input,
 // drawing) are handled while the loop waits for the link.

@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kArrowWidth = 16;  // the arrow button of drop-down lists, pixels
 
-Fl_Color Rgb(unsigned rgb) { return fl_rgb_color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 // The closed height of a drop-down list or combo box: one text line and its
 // frame, as Windows sizes it for the dialog font.
 int ClosedComboHeight() {

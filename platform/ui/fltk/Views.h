@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <FL/Enumerations.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
@@ -23,6 +24,11 @@
 #include "platform/ui/Window.h"
 
 namespace platform::ui::fltk {
+
+// A 0xRRGGBB value as an FLTK colour.
+inline Fl_Color Rgb(unsigned rgb) {
+  return fl_rgb_color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 // Windows-1252 model text to UTF-8 for FLTK, and back. Labels also get
 // FLTK's '@' symbol marker escaped.
