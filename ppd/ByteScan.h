@@ -57,4 +57,14 @@ inline std::uint32_t HashContinue(std::uint32_t h, std::uint64_t w, unsigned n) 
   return (h << n) ^ (HashOfWord(kept) >> (8 - n));
 }
 
+// NameHash of the first `n` bytes at `s`, a word at a time: the caller makes
+// sure the words holding them can be read whole.
+inline std::uint32_t HashBytes(const void* s, unsigned n) {
+  const auto* p = static_cast<const unsigned char*>(s);
+  std::uint32_t h = 0;
+  unsigned at = 0;
+  for (; at + 8 <= n; at += 8) h = (h << 8) ^ HashOfWord(Load(p + at));
+  return HashContinue(h, Load(p + at), n - at);
+}
+
 }  // namespace ppd::scan

@@ -366,14 +366,6 @@ bool ReadToken(const char*& p, Token& t) {
   return p != start;
 }
 
-// NameHash of the first `n` bytes at `s` (words may be read past them).
-std::uint32_t HashBytes(const char* s, unsigned n) {
-  std::uint32_t h = 0;
-  unsigned at = 0;
-  for (; at + 8 <= n; at += 8) h = (h << 8) ^ scan::HashOfWord(scan::Load(s + at));
-  return scan::HashContinue(h, scan::Load(s + at), n - at);
-}
-
 // Cuts a statement's value into tokens as ReadToken does. A value shorter
 // than 64 bytes (nearly every constraint line) is first classified sixteen
 // bytes at a time into bit masks of blanks and of token ends, so each token
@@ -407,7 +399,7 @@ class Tokenizer {
     const auto length = static_cast<unsigned>(std::countr_zero(ends_ >> at));
     t.s = base_ + at;
     t.len = std::min(length, 39u);
-    t.hash = HashBytes(t.s, t.len);
+    t.hash = scan::HashBytes(t.s, t.len);  // the value's padding covers the last word
     p_ = t.s + length;
     return length != 0;
   }

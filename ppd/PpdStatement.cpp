@@ -92,11 +92,7 @@ inline NameEnd ScanName(const unsigned char*& p, const unsigned char* end, std::
       }
       const auto length = static_cast<std::uint32_t>(std::countr_one(inside));  // 48 when all are
       q = first + length;
-      if (hashed && length <= capacity) {
-        std::uint32_t at = 0;
-        for (; at + 8 <= length; at += 8) h = (h << 8) ^ scan::HashOfWord(scan::Load(first + at));
-        h = scan::HashContinue(h, scan::Load(first + at), length - at);
-      }
+      if (hashed && length <= capacity) h = scan::HashBytes(first, length);  // within the 64 bytes
       ended = true;
     }
   }
