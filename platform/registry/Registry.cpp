@@ -12,12 +12,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "platform/text/Cp1252.h"
 
@@ -36,6 +38,7 @@ struct Database {
   int busyMs = 5000;
   int txDepth = 0;            // RegTransaction nesting (owner holds the mutex)
   bool txDoomed = false;      // a nested transaction rolled back
+  bool quiet = false;         // failures are recorded but not printed (an attempt that is retried)
 };
 
 Database& Db() {
@@ -47,7 +50,7 @@ thread_local std::string t_lastError;
 
 void Fail(const std::string& message) {
   t_lastError = message;
-  std::fprintf(stderr, "registry: %s\n", message.c_str());
+  if (!Db().quiet) std::fprintf(stderr, "registry: %s\n", message.c_str());
 }
 
 RegResult MapSqlite(int rc) {
@@ -233,8 +236,21 @@ RegResult EnsureOpen() {
   ++db.generation;
   sqlite3_extended_result_codes(db.conn, 1);
   sqlite3_busy_timeout(db.conn, db.busyMs);
-  RegResult r = PrepareSchema();
+  // Programs opening a new file at the same moment can meet in a lock order
+  // that SQLite settles by failing one of them at once instead of waiting
+  // (waiting could deadlock). Preparing the file is then tried again from
+  // the start until the busy time is used up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.busyMs);
+  RegResult r;
+  for (;;) {
+    db.quiet = true;
+    r = PrepareSchema();
+    db.quiet = false;
+    if (r != kRegBusy || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (r != kRegOk) {
+    Fail(t_lastError);  // the last attempt's reason, now printed
     CloseLocked();
     return r;
   }
