@@ -709,7 +709,7 @@ bool ValueKindFits(std::uint16_t kind, const PpdStatement& st) {
 }  // namespace
 
 int FindKeyword(const char* keyword, std::size_t length, std::uint32_t hash) {
-  static const KeywordHash& table = Keywords();
+  const KeywordHash& table = Keywords();
   for (std::uint32_t i = hash % 127, probes = 0; probes < 127; i = (i + 1) % 127, ++probes) {
     const KeywordHash::Slot& s = table.slots[i];
     if (s.row == kKeywordCount) return -1;
