@@ -31,7 +31,12 @@ bool Tokenize(std::string_view line, std::vector<ScriptArg>& args, std::string& 
             utf8 += line[i++];
             continue;
           }
-          expected = "\\\" or \\\\ after a backslash";
+          // Message texts hold line breaks: \n and \r stand for them.
+          if (i < line.size() && (line[i] == 'n' || line[i] == 'r')) {
+            utf8 += line[i++] == 'n' ? '\n' : '\r';
+            continue;
+          }
+          expected = "\\\", \\\\, \\n or \\r after a backslash";
           seen = std::string("\\") + (i < line.size() ? std::string(1, line[i]) : std::string());
           return false;
         }
@@ -235,8 +240,16 @@ std::string Quote(std::string_view cp1252) {
   std::string utf8 = text::Cp1252ToUtf8(cp1252);
   std::string out = "\"";
   for (char c : utf8) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
   }
   return out + "\"";
 }

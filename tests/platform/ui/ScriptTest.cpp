@@ -149,6 +149,11 @@ TEST_F(ScriptTest, FailuresNameTheLineAndCancelEveryOpenWindow) {
        "pos; saw colour",
        kIdCancel},
       {"ok extra\n", "script:1: expected the end of the line; saw extra", kIdCancel},
+      {"type 100 \"a\\tb\"\n", "script:1: expected \\\", \\\\, \\n or \\r after a backslash; saw \\t",
+       kIdCancel},
+      // Line breaks written as escapes reach the control and the failure quotes them back the same way.
+      {"type 100 \"a\\r\\nb\"\nexpect 100 text \"a\\nb\"\n",
+       "script:2: expected 100 text \"a\\nb\"; saw 100 text \"a\\r\\nb\"", kIdCancel},
   };
   for (const Case& c : cases) {
     SetUp();
