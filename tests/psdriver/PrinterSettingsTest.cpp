@@ -80,7 +80,8 @@ TEST_F(PrinterSettingsTest, FirstRecordHasTheDefaultsThePpdAndTheRegistration) {
       // reset values
       "orientation=1", "duplexMode=1", "pagesPerSheet=1", "paperSource=7", "copies=1", "scaling=100",
       "colorSetCode=1", "colorSetName=\"AutoCustomColor\"", "iccMatching=1", "rgbSource=101", "eodPosition=2",
-      "overlayFirst=1", "overlayCycle=1", "watermarkCode=1", "watermarkName=\"Kein\"", "fontDownloadFormat=1",
+      "overlayFirst=1", "overlayCycle=1", "watermarkCode=1", "watermarkName=\"Kein\"", "watermarkText=\"Wasserzeichen\"",
+      "watermarkFont=\"Courier New\"", "watermarkSize=72", "watermarkAngle=45", "fontDownloadFormat=1",
       "useFontSubstitution=1",
       "paletteColors=255,65280,16711680,0,16777215,192,128,64,4210943,8421631,12632319,12632256,8421504,4210752,"
       "12582912,8388608",
