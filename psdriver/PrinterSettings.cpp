@@ -107,6 +107,7 @@ void BuildFirstPrinterRecord(const std::string& printerName, const std::string& 
   if (!db) warning = "the printer's PPD " + ppdPath + " does not compile; its defaults are not in the record";
   app::ResetSettingsRecord(record, db);
   if (db) {
+    record.SetInt("colorDevice", db->colorDevice ? 1 : 0);
     StoreCustomLimits(*db, record);
     ppd::PpdImage::Free(db);
   }

@@ -17,11 +17,11 @@ inline constexpr const char* kKeptSettingsValue = "psdriver Settings";
 
 // The first record for a printer (`printerName` and `driverFilePath` as
 // registered, Windows-1252): the reset defaults with the PPD's default
-// options, then the printer's registered default paper, orientation and
-// resolution, the custom paper limits of the PPD, and a custom size of the
-// default paper in millimetres. Identity fields are left to the caller. A PPD
-// that does not compile leaves the reset without PPD values; `warning` then
-// says so (empty otherwise).
+// options and whether it prints in colour, then the printer's registered
+// default paper, orientation and resolution, the custom paper limits of the
+// PPD, and a custom size of the default paper in millimetres. Identity fields
+// are left to the caller. A PPD that does not compile leaves the reset without
+// PPD values; `warning` then says so (empty otherwise).
 void BuildFirstPrinterRecord(const std::string& printerName, const std::string& driverFilePath,
                              SettingsRecord& record, std::string& warning);
 

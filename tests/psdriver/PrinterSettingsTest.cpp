@@ -86,7 +86,7 @@ TEST_F(PrinterSettingsTest, FirstRecordHasTheDefaultsThePpdAndTheRegistration) {
       "paletteColors=255,65280,16711680,0,16777215,192,128,64,4210943,8421631,12632319,12632256,8421504,4210752,"
       "12582912,8388608",
       // the PPD's defaults (A4, plain paper, upper bin, 600 dpi)
-      "paperSize=9", "mediaType=1", "outputBin=1", "resolutionCode=2", "resolutionDpi=600", "staple=0",
+      "colorDevice=1", "paperSize=9", "mediaType=1", "outputBin=1", "resolutionCode=2", "resolutionDpi=600", "staple=0",
       // custom paper: the PPD's limits (210..612 x 396..1008 points), A4 in millimetres
       "customMinWidth=741", "customMaxWidth=2159", "customMinHeight=1397", "customMaxHeight=3556",
       "customWidth=209.9", "customHeight=297", "customUnit=1", "feedDirection=9",
