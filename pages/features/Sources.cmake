@@ -1,0 +1,4 @@
+list(APPEND PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PrinterKey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoredNameList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorSetStore.cpp)
