@@ -107,7 +107,10 @@ void CProfileManagerDlg::OnAdd() {
 
 void CProfileManagerDlg::OnDelete() {
   ui::Control& list = *GetDlgItem(kDescription);
-  const std::string description = list.GetWindowText();
+  // The chosen item's own text (the typed text may differ in case), as the
+  // store deletes it; else the typed text.
+  const std::string description =
+      list.GetCurSel() >= 0 ? list.GetItemText(list.GetCurSel()) : list.GetWindowText();
   if (description.empty()) {
     Error("Die Beschreibung des Profils muss spezifiziert werden");
     return;
