@@ -27,6 +27,7 @@
 #include "psdriver/PrinterLookup.h"
 #include "psdriver/PrinterPpd.h"
 #include "psdriver/PrinterRegistry.h"
+#include "psdriver/PrinterSettings.h"
 #include "psdriver/RecordFile.h"
 
 namespace psdriver {
@@ -225,18 +226,25 @@ int Edit(const Args& args) {
   if (!r.Ok()) return Fail(r.message);
   if (int status = RegisterQueue(o.queue, ppdPath); status != kExitOk) return status;
 
-  // The record: the printer's identity, then the PPD's defaults, then the
-  // queue's own defaults and the user's options on top.
+  // The record: the one kept from the last OK for this printer (fields no
+  // queue option carries, such as the watermark, live on there), or the
+  // first one built from the reset defaults and the PPD; then the PPD's
+  // defaults as the server has them and the queue's and the user's options
+  // on top, so the sheet shows what a job to the queue gets now.
   SettingsRecord sent;
   std::string model, name, driverFile;
   if (!LookupPrinterIdentity(o.queue, model, name, driverFile, error)) return Fail(error);
+  std::string warning;
+  if (!ReadKeptPrinterRecord(name, sent, warning)) {
+    if (!warning.empty()) std::fprintf(stderr, "psdriver cups: %s\n", warning.c_str());
+    BuildFirstPrinterRecord(name, driverFile, sent, warning);
+    if (!warning.empty()) std::fprintf(stderr, "psdriver cups: %s\n", warning.c_str());
+  }
+  sent.SetInt("showPrinterPages", 0);
+  sent.SetInt("colorDevice", db->colorDevice != 0 ? 1 : 0);  // as psdlg sets it from the PPD
   sent.SetText("modelName", model);
   sent.SetText("printerName", name);
   sent.SetText("driverFilePath", driverFile);
-  sent.SetInt("orientation", 1);
-  sent.SetInt("duplexMode", 1);
-  sent.SetInt("pagesPerSheet", 1);
-  sent.SetInt("copies", 1);
   app::ApplyQueueOptions(sent, app::PpdDefaultOptions(db), db);
   app::ApplyQueueOptions(sent, queueDefaults, db);
 
@@ -262,6 +270,7 @@ int Edit(const Args& args) {
   }
   SettingsRecord returned;
   if (ReadRecordFile(out, returned, error) != RecordFileResult::Ok) return Fail(error);
+  if (!KeepPrinterRecord(name, returned, error)) return Fail(error);
 
   // Every mapped field whose option value changed is stored.
   spooler::Options changed;

@@ -223,6 +223,16 @@ TEST_F(CupsQueueTest, TheRecordStartsFromTheQueuesDefaultsAndCancelStoresNothing
   EXPECT_EQ(ReadFile(home_ + "/.cups/lpoptions"), before);
 }
 
+TEST_F(CupsQueueTest, FieldsWithoutAQueueOptionStayWithThePrinterOfTheQueue) {
+  AddQueue("kvx", kExamples + "KVXCL24.ppd", "-o Optionalstacker=True");
+  Outcome r = Edit("kvx", "click 1009\nok\n", "--dump");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "\nno queue option for: offsetStacking\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+  r = Edit("kvx", "expect 1009 checked\nok\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST_F(CupsQueueTest, ListTellsWhichQueuesHaveAPpdThatCompiles) {
   AddQueue("kvx", kExamples + "KVXML16.ppd");
   AddQueue("raw", "");
