@@ -49,6 +49,11 @@ bool IsExecutableFile(const std::string& path);
 bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode,
                 std::string* error = nullptr);
 
+// RunProgram with the program's standard output written to the file
+// `stdoutPath` (created or truncated), for a caller that reads it afterwards.
+bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& stdoutPath, int* exitCode, std::string* error = nullptr);
+
 // Renders a PostScript file with Ghostscript ("gs" from the PATH) into an
 // image file: `device` is a Ghostscript output device ("png16m", "pgmraw"),
 // `dpi` the resolution. Ghostscript runs with -dSAFER. False, with `error`

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,8 +82,12 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode,
-                std::string* error) {
+namespace {
+
+// Runs `program` to its end; with `stdoutPath`, its standard output goes
+// to that file (created or truncated, mode 0600).
+bool Run(const std::string& program, const std::vector<std::string>& args, const std::string* stdoutPath,
+         int* exitCode, std::string* error) {
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
@@ -90,9 +95,15 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (stdoutPath)
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
   int rc = program.find('/') != std::string::npos
-               ? ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-               : ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+               ? ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+               : ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = "cannot start '" + program + "': " + std::strerror(rc);
     return false;
@@ -109,6 +120,18 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
   else if (WIFSIGNALED(status)) code = 128 + WTERMSIG(status);
   if (exitCode) *exitCode = code;
   return true;
+}
+
+}  // namespace
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode,
+                std::string* error) {
+  return Run(program, args, nullptr, exitCode, error);
+}
+
+bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& stdoutPath, int* exitCode, std::string* error) {
+  return Run(program, args, &stdoutPath, exitCode, error);
 }
 
 }  // namespace platform::shell

@@ -1,0 +1,277 @@
+// The print queues of a CUPS server through libcups.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/spooler/Spooler.h"
+
+namespace platform::spooler {
+namespace {
+
+struct HttpCloser {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+
+std::string ServerName() {
+  const char* server = cupsServer();
+  return server ? server : "(none)";
+}
+
+// A connection to the server the system names; null with `result` set.
+Http Connect(Result& result) {
+  Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+  if (!http) {
+    result = {Status::NoServer, "cannot reach the CUPS server " + ServerName()};
+  }
+  return http;
+}
+
+Result FromIppError(const std::string& what) {
+  ipp_status_t status = cupsLastError();
+  const char* reason = cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
+  std::string text = what + ": " + reason;
+  switch (status) {
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return {Status::NotAllowed, what + ": the server does not allow it (" + reason + ")"};
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return {Status::NoSuchQueue, text};
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return {Status::NoServer, text};
+    default:
+      return {Status::Failed, text};
+  }
+}
+
+// Checks that `queue` exists on the server and hands out its destination
+// (with the user's own options merged in by libcups).
+cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) {
+  cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+  if (!dest) {
+    ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+      result = {Status::NoServer, "cannot reach the CUPS server " + ServerName()};
+    else
+      result = {Status::NoSuchQueue, "the CUPS server " + ServerName() + " has no queue named " + queue};
+  }
+  return dest;
+}
+
+// The resource path of a queue's PPD file on the server.
+std::string PpdResource(const std::string& queue) {
+  char escaped[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, escaped, sizeof escaped, "ipp", nullptr, "localhost", 0,
+                   "/printers/%s.ppd", queue.c_str());
+  // Only the path part is sent: cut "ipp://localhost".
+  const char* path = std::strstr(escaped, "/printers/");
+  return path ? path : "/printers/" + queue + ".ppd";
+}
+
+Result FetchPpdOver(http_t* http, const std::string& queue, const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return {Status::Failed, "cannot write " + path + ": " + std::strerror(errno)};
+  http_status_t status = cupsGetFd(http, PpdResource(queue).c_str(), fd);
+  ::close(fd);
+  if (status == HTTP_STATUS_OK) return {};
+  ::unlink(path.c_str());
+  if (status == HTTP_STATUS_NOT_FOUND)
+    return {Status::NoPpd, "the queue " + queue + " has no PPD file (a raw or driverless queue)"};
+  if (status == HTTP_STATUS_UNAUTHORIZED || status == HTTP_STATUS_FORBIDDEN)
+    return {Status::NotAllowed, "the CUPS server refused to hand out the PPD file of " + queue};
+  return {Status::Failed, "fetching the PPD file of " + queue + " failed: " + httpStatus(status)};
+}
+
+// The PPD text with the "*DefaultKEY:" lines of the given options replaced.
+// Keys without a default line get none added (the PPD declares no default).
+std::string RewriteDefaults(const std::string& ppd, const std::map<std::string, std::string>& defaults) {
+  std::istringstream in(ppd);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    bool hadCr = !line.empty() && line.back() == '\r';
+    if (hadCr) line.pop_back();
+    if (line.rfind("*Default", 0) == 0) {
+      std::size_t colon = line.find(':');
+      if (colon != std::string::npos) {
+        std::string key = line.substr(8, colon - 8);
+        auto it = defaults.find(key);
+        if (it != defaults.end()) line = "*Default" + key + ": " + it->second;
+      }
+    }
+    out += line;
+    if (hadCr) out += '\r';
+    out += '\n';
+  }
+  return out;
+}
+
+std::string PrinterUri(const std::string& queue) {
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                   queue.c_str());
+  return uri;
+}
+
+}  // namespace
+
+Result ListQueues(std::vector<Queue>& queues) {
+  queues.clear();
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(http.get(), &dests);
+  if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    Result failed = FromIppError("listing the queues of " + ServerName());
+    cupsFreeDests(count, dests);
+    return failed;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (dests[i].instance) continue;  // instances are the user's option sets, not queues
+    Queue q;
+    q.name = dests[i].name;
+    if (const char* model = cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options))
+      q.makeAndModel = model;
+    q.isDefault = dests[i].is_default != 0;
+    queues.push_back(std::move(q));
+  }
+  cupsFreeDests(count, dests);
+  return {};
+}
+
+Result FetchPpd(const std::string& queue, const std::string& path) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* dest = NamedQueue(http.get(), queue, result);
+  if (!dest) return result;
+  cupsFreeDests(1, dest);
+  return FetchPpdOver(http.get(), queue, path);
+}
+
+Result QueueDefaults(const std::string& queue, Options& options) {
+  options.clear();
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* dest = NamedQueue(http.get(), queue, result);
+  if (!dest) return result;
+  for (int i = 0; i < dest->num_options; ++i) options.emplace_back(dest->options[i].name, dest->options[i].value);
+  cupsFreeDests(1, dest);
+  return {};
+}
+
+Result StoreUserDefaults(const std::string& queue, const Options& options) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+
+  // The user's options file holds every destination's options: read them
+  // all, change this queue's, write them all back.
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(http.get(), &dests);
+  cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
+  if (!dest) {
+    count = cupsAddDest(queue.c_str(), nullptr, count, &dests);
+    dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
+  }
+  for (const auto& [name, value] : options)
+    dest->num_options = cupsAddOption(name.c_str(), value.c_str(), dest->num_options, &dest->options);
+  int saved = cupsSetDests2(http.get(), count, dests);
+  cupsFreeDests(count, dests);
+  if (saved != 0) return {Status::Failed, "cannot save the user's options file for " + queue};
+  return {};
+}
+
+Result StoreServerDefaults(const std::string& queue, const Options& options,
+                           const std::vector<std::string>& ppdKeywords) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+
+  std::map<std::string, std::string> ppdDefaults;
+  std::vector<std::pair<std::string, std::string>> jobDefaults;
+  std::string sides;
+  auto isPpdKeyword = [&](const std::string& name) {
+    for (const auto& k : ppdKeywords)
+      if (k == name) return true;
+    return false;
+  };
+  for (const auto& [name, value] : options) {
+    if (isPpdKeyword(name))
+      ppdDefaults[name] = value;
+    else if (name == "sides")
+      sides = value;
+    else
+      jobDefaults.emplace_back(name + "-default", value);
+  }
+
+  // The server keeps PPD defaults in the queue's PPD file: fetch it, rewrite
+  // the default lines, and send it back with the request. A queue whose PPD
+  // has a Duplex feature derives its sides default from the PPD's Duplex
+  // default, so sides goes there too.
+  char tempPath[1024] = "";
+  if (!ppdDefaults.empty() || !sides.empty()) {
+    int fd = cupsTempFd(tempPath, sizeof tempPath);
+    if (fd < 0) return {Status::Failed, "cannot create a temporary file for the PPD of " + queue};
+    ::close(fd);
+    Result fetched = FetchPpdOver(http.get(), queue, tempPath);
+    std::string text;
+    if (fetched.Ok()) {
+      std::ifstream in(tempPath, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (!ppdDefaults.empty() || fetched.status != Status::NoPpd) {
+      ::unlink(tempPath);
+      return fetched;
+    }
+    if (!sides.empty()) {
+      if (text.find("*DefaultDuplex:") != std::string::npos) {
+        ppdDefaults["Duplex"] = sides == "two-sided-long-edge"    ? "DuplexNoTumble"
+                                : sides == "two-sided-short-edge" ? "DuplexTumble"
+                                                                  : "None";
+      } else {
+        jobDefaults.emplace_back("sides-default", sides);
+      }
+    }
+    if (ppdDefaults.empty()) {
+      ::unlink(tempPath);
+      *tempPath = 0;
+    } else {
+      std::ofstream(tempPath, std::ios::binary | std::ios::trunc) << RewriteDefaults(text, ppdDefaults);
+    }
+  }
+
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+  std::string uri = PrinterUri(queue);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  cups_option_t* encoded = nullptr;
+  int encodedCount = 0;
+  for (const auto& [name, value] : jobDefaults)
+    encodedCount = cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
+  if (encodedCount > 0) cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
+  cupsFreeOptions(encodedCount, encoded);
+  ipp_t* response = cupsDoFileRequest(http.get(), request, "/admin/", *tempPath ? tempPath : nullptr);
+  if (*tempPath) ::unlink(tempPath);
+  ippDelete(response);
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError("changing the defaults of " + queue);
+  return {};
+}
+
+}  // namespace platform::spooler
