@@ -4,6 +4,7 @@
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "pages/features/ColorSetStore.h"
 #include "pages/features/DocumentOptionsDlg.h"
 #include "pages/features/GraphicsOptionsDlg.h"
 #include "pages/features/PostScriptOptionsDlg.h"
@@ -82,7 +83,9 @@ void CFeatures::FillPage() {
                                 resolution, "Resolution");
 
   if (Field("colorDevice") != 0) {
-    // The colour-set list comes from the colour-set store.
+    features::FillColorSetList(*GetDlgItem(kColorSet), context_.record, db);
+    // A stored set is reloaded, so that the record carries its settings.
+    if (Field("colorSetCode") == 0) features::LoadColorSet(context_.record);
   } else {
     for (int id : {kColorSetGroup, kColorSet, kColorOptions}) {
       if (ui::Control* c = GetDlgItem(id)) {
@@ -106,7 +109,7 @@ void CFeatures::OnColorSetClosed() {
   const int code = app::OptionCombo(list).SelectedCode();
   SetField("colorSetCode", code);
   if (code == 0) {
-    // A stored set: its settings come from the registry.
+    features::LoadColorSet(context_.record);  // a stored set: its settings come from the registry
   } else if (IsGreySet(code)) {
     SetField("colorModel", 1);
   } else {
