@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
+#include "pages/ColorTestSupport.h"
+#include "pages/features/ColorSetStore.h"
 #include "pages/features/FeatureDialog.h"
 #include "pages/features/Features.h"
 #include "platform/loop/MessageLoop.h"
@@ -49,6 +51,7 @@ SettingsRecord BaseRecord(const Fields& fields, const Texts& texts) {
               {"copies", 1}, {"scaling", 100}, {"collate", 1}, {"printableAreaMargins", 1}, {"jobTimeout", 0}})
     r.SetInt(name, value);
   r.SetText("colorSetName", "Automatisch");
+  r.SetText("printerName", "Farbdrucker");
   for (auto [name, value] : fields) r.SetInt(name, value);
   for (auto [name, text] : texts) r.SetText(name, text);
   return r;
@@ -60,7 +63,15 @@ const std::set<std::string> kPageFields = {
     "defaultHalftone", "printQuality", "graphicsReservedFlag", "tonerSaver", "mirrorImage", "rotation",
     "printableAreaMargins", "halftoneImages", "halftoneText", "halftoneGraphics", "dscEnabled",
     "allowAppPostScript", "printPsErrors", "useExternalHeader", "externalHeaderPath", "eodMode", "eodPosition",
-    "jobTimeout", "collate", "copies", "scaling", "proofAndPrint", "proofFileName", "emailNotify", "emailAddress"};
+    "jobTimeout", "collate", "copies", "scaling", "proofAndPrint", "proofFileName", "emailNotify", "emailAddress",
+    // the words a stored colour set brings along
+    "colorSetSpare", "colorSeparations", "iccMatching", "crdMatching", "rgbSource", "colorSimulation",
+    "destinationProfile", "crdDefault", "crdImages", "crdText", "crdGraphics", "crdColorSpace"};
+
+// The set "Büro" stored for the printer of BaseRecord.
+const Fields kStoredSet = {{"colorSeparations", 1}, {"iccMatching", 1}, {"crdMatching", 0}, {"rgbSource", 102},
+                           {"colorSimulation", 114}, {"destinationProfile", 137}, {"crdDefault", 1},
+                           {"crdImages", 4}, {"crdText", 2}, {"crdGraphics", 3}, {"crdColorSpace", 125}};
 
 struct FeaturesCase {
   const char* what;
@@ -85,6 +96,9 @@ class FeaturesScriptTest : public ::testing::TestWithParam<FeaturesCase> {
     ASSERT_FALSE(dir_.path().empty());
     std::filesystem::create_directories(dir_.File("Abteilung Vertrieb und Marketing/Kopfzeilen"));
     for (const std::string name : {"KOPF.PS", kLongHeader}) std::ofstream(dir_.File(name)) << "%!PS\n";
+    SettingsRecord stored = BaseRecord(kStoredSet, {{"colorSetName", "B\xFCro"}});
+    stored.SetInt("colorSetCode", 5);  // a stored set loads as code 0 whatever it holds
+    ASSERT_TRUE(features::StoreColorSet(stored, "B\xFCro", features::PackColorSetRecord(stored)));
   }
   // The text with "$DIR" replaced by the folder of the header files.
   std::string Expand(std::string text) const {
@@ -92,6 +106,7 @@ class FeaturesScriptTest : public ::testing::TestWithParam<FeaturesCase> {
     return text;
   }
   test_support::TempDir dir_{"features-test"};
+  color_test::TempRegistry registry_;
   test_support::Watchdog watchdog_{20s};
 };
 
@@ -189,6 +204,36 @@ const FeaturesCase kPageCases[] = {
      {{"colorSetName", "Automatisch"}}},
     {"a colour printer shows the colour sets", "features.ppd", {}, {},
      "expect 1048 visible\nexpect 1042 visible\nexpect 1043 enabled\nok\n", {}},
+    {"the colour sets: the PPD's in PPD order, then the stored ones", "features.ppd", {}, {},
+     "expect 1042 items \"Automatisch\" \"Graustufen\" \"Foto\" \"Alles schwarz\" \"Büro\"\n"
+     "expect 1042 selected \"Automatisch\"\nok\n",
+     {{"colorSetCode", 1}}, {{"colorSetName", "Automatisch"}}},
+    {"a grey set sets colorModel 1 and keeps negativeImage", "features.ppd", {{"negativeImage", 1}}, {},
+     "select 1042 \"Graustufen\"\nok\n", {{"colorSetCode", 3}, {"colorModel", 1}, {"negativeImage", 1}},
+     {{"colorSetName", "Graustufen"}}},
+    {"the all-black set is grey too", "features.ppd", {{"negativeImage", 1}}, {},
+     "select 1042 \"Alles schwarz\"\nok\n", {{"colorSetCode", 6}, {"colorModel", 1}, {"negativeImage", 1}},
+     {{"colorSetName", "Alles schwarz"}}},
+    {"any other set clears colorModel and negativeImage", "features.ppd",
+     {{"colorSetCode", 3}, {"colorModel", 1}, {"negativeImage", 1}}, {{"colorSetName", "Graustufen"}},
+     "expect 1042 selected \"Graustufen\"\nselect 1042 \"Foto\"\nok\n",
+     {{"colorSetCode", 4}, {"colorModel", 0}, {"negativeImage", 0}}, {{"colorSetName", "Foto"}}},
+    {"choosing a stored set loads its settings and keeps code 0", "features.ppd",
+     {{"colorModel", 1}, {"negativeImage", 1}}, {}, "select 1042 \"Büro\"\nok\n",
+     {{"colorSetCode", 0}, {"colorModel", 1}, {"negativeImage", 1}, {"colorSeparations", 1}, {"iccMatching", 1},
+      {"rgbSource", 102}, {"colorSimulation", 114}, {"crdImages", 4}, {"crdText", 2}, {"crdGraphics", 3},
+      {"crdColorSpace", 125}},
+     {{"colorSetName", "B\xFCro"}}},
+    {"a stored set named in the record is reloaded when the page opens", "features.ppd", {{"colorSetCode", 0}},
+     {{"colorSetName", "b\xFCro"}}, "expect 1042 selected \"Büro\"\nok\n",
+     {{"colorSetCode", 0}, {"crdImages", 4}, {"iccMatching", 1}}, {{"colorSetName", "B\xFCro"}}},
+    {"a stored set that has gone is not loaded: the colour fields stay", "features.ppd",
+     {{"colorSetCode", 0}, {"crdImages", 1}}, {{"colorSetName", "Weg"}}, "expect 1042 selected none\nok\n",
+     {{"colorSetCode", 0}, {"crdImages", 1}, {"iccMatching", 0}}, {{"colorSetName", "Weg"}}},
+    {"after a grey set the graphics dialog offers negative output", "features.ppd", {}, {},
+     "click 1041\nexpect 1265 disabled\ncancel\n"
+     "select 1042 \"Graustufen\"\nclick 1041\nexpect 1265 enabled\nclick 1265\nok\nok\n",
+     {{"colorSetCode", 3}, {"negativeImage", 1}, {"colorModel", 1}}},
     {"no PPD database: empty lists, nothing written", "", {{"resolutionCode", 3}}, {},
      "expect 1040 selected none\nok\n", {{"resolutionCode", 3}, {"resolutionDpi", 600}}},
 };
