@@ -39,4 +39,13 @@ bool StartCommandLine(std::string_view commandLine, std::string& error);
 // The absolute path of the running program (UTF-8), or "" when unknown.
 std::string OwnExecutablePath();
 
+// Our stand-in for the platform's system directory, a folder of ours under
+// the user's data directory: ${XDG_DATA_HOME:-$HOME/.local/share}/psdlg, as
+// Windows-1252 text with "/" separators. "" when neither variable is set (or
+// the path is not Windows-1252 text). The folder need not exist.
+std::string SystemDirectory();
+
+// True when `path` (Windows-1252) names an existing folder.
+bool FolderExists(std::string_view path);
+
 }  // namespace platform::shell

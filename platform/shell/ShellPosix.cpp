@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,6 +125,30 @@ std::string OwnExecutablePath() {
   ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
   if (n <= 0) return {};
   return std::string(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace platform::shell
+
+namespace platform::shell {
+
+std::string SystemDirectory() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  std::string path;
+  if (!text::Utf8ToCp1252(base + "/psdlg", path)) return {};
+  return path;
+}
+
+bool FolderExists(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(text::Cp1252ToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace platform::shell
