@@ -4,6 +4,7 @@
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "pages/features/ColorOptionsDlg.h"
 #include "pages/features/ColorSetStore.h"
 #include "pages/features/DocumentOptionsDlg.h"
 #include "pages/features/GraphicsOptionsDlg.h"
@@ -125,7 +126,11 @@ void CFeatures::OnGraphicsOptions() {
 }
 
 void CFeatures::OnColorOptions() {
-  // The colour options dialog belongs to the colour-set store's side.
+  // The dialog shows the settings of a stored set: reload them first.
+  if (Field("colorSetCode") == 0) features::LoadColorSet(context_.record);
+  CColorOptionsDlg dialog(context_, this);
+  if (dialog.DoModal() == ui::kIdOk)
+    features::FillColorSetList(*GetDlgItem(kColorSet), context_.record, context_.database);
 }
 
 void CFeatures::OnPostScriptOptions() {

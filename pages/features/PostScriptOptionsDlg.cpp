@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/BrowseForFile.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
@@ -88,11 +89,9 @@ bool CPostScriptOptionsDlg::HeaderPathFits(const std::string& path, int focusId)
 
 void CPostScriptOptionsDlg::OnBrowse() {
   GotoDlgCtrl(kBrowse);
-  ui::OpenFileRequest request;  // any existing file: no filter, no default extension
-  request.owner = this;
-  std::string path;
-  if (!ui::GetOpenFileName(request, path)) return;
-  if (!HeaderPathFits(path, kBrowse)) return;
+  // Any existing file: no filter, no default extension.
+  const std::string path = app::BrowseForFile("", "", false, this);
+  if (path.empty() || !HeaderPathFits(path, kBrowse)) return;
   context_.record.SetText("externalHeaderPath", path);
   headerPath_ = path;
   SetDlgItemText(kHeaderPath, path);

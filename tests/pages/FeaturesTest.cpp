@@ -234,6 +234,16 @@ const FeaturesCase kPageCases[] = {
      "click 1041\nexpect 1265 disabled\ncancel\n"
      "select 1042 \"Graustufen\"\nclick 1041\nexpect 1265 enabled\nclick 1265\nok\nok\n",
      {{"colorSetCode", 3}, {"negativeImage", 1}, {"colorModel", 1}}},
+    {"the colour options dialog opens from the page; Cancel leaves the list", "features.ppd", {}, {},
+     "click 1043\nexpect dialog 112\ncancel\nexpect dialog 105\n"
+     "expect 1042 items \"Automatisch\" \"Graustufen\" \"Foto\" \"Alles schwarz\" \"Büro\"\nok\n",
+     {{"colorSetCode", 1}}, {{"colorSetName", "Automatisch"}}},
+    {"settings changed by hand in the colour options dialog come back as the user set in the list",
+     "features.ppd", {}, {},
+     "click 1043\nclick 1294\nok\nexpect dialog 105\n"
+     "expect 1042 items \"Automatisch\" \"Graustufen\" \"Foto\" \"Alles schwarz\" \"Benutzer\" \"Büro\"\n"
+     "expect 1042 selected \"Benutzer\"\nok\n",
+     {{"colorSetCode", 0}}, {{"colorSetName", "Benutzer"}}},
     {"no PPD database: empty lists, nothing written", "", {{"resolutionCode", 3}}, {},
      "expect 1040 selected none\nok\n", {{"resolutionCode", 3}, {"resolutionDpi", 600}}},
 };
