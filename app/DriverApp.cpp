@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/DriverSheet.h"
+#include "app/HelpIds.h"
 #include "link/DriverLink.h"
 #include "platform/shell/Shell.h"
 #include "platform/text/Cp1252.h"
@@ -75,12 +76,7 @@ int CDriverApp::RunSheet() {
   return sheet.DoModal();
 }
 
-void CDriverApp::OpenTopic(std::uint32_t topic) {
-  if (topic <= 2)
-    WinHelp(0, ui::HelpCommand::Contents);
-  else
-    WinHelp(topic, ui::HelpCommand::Context);
-}
+void CDriverApp::OpenTopic(std::uint32_t topic) { app::OpenHelpTopic(topic); }
 
 void CDriverApp::OnHelp() {
   ui::Window* focus = ui::GetFocus();
@@ -115,15 +111,5 @@ void CDriverApp::OnHelp() {
 }
 
 bool CDriverApp::OnHelpInfo(ui::Dialog& dialog, const ui::HelpInfo& info) {
-  ui::Window* focus = ui::GetFocus();
-  if (!focus) return false;
-  const int id = focus->GetDlgCtrlID();
-  auto* app = dynamic_cast<CDriverApp*>(ui::WinApp::Current());
-  if (app) {
-    if (id == ui::kIdOk || id == ui::kIdCancel)
-      app->WinHelp(0, ui::HelpCommand::Contents);
-    else
-      app->OpenTopic(focus->GetContextHelpId());
-  }
-  return dialog.ui::Dialog::OnHelpInfo(info);
+  return app::DialogHelpInfo(dialog, info);
 }

@@ -6,7 +6,7 @@ CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* ow
     : PropertySheet(context.record.GetText("modelName"), owner, 0),
       layout_(context),
       paper_(resources::kPaperPage),
-      features_(resources::kFeaturesPage),
+      features_(context),
       overlay_(resources::kOverlayPage),
       fonts_(resources::kFontsPage),
       consumables_(resources::kConsumablesPage),

@@ -5,6 +5,7 @@
 
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
+#include "pages/features/Features.h"
 #include "pages/paper/Layout.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -17,7 +18,7 @@ class CDriverSheet : public platform::ui::PropertySheet {
   CLayout layout_;
   // Pages that show their templates until their own classes exist.
   app::CTemplatePage paper_;
-  app::CTemplatePage features_;
+  CFeatures features_;
   app::CTemplatePage overlay_;
   app::CTemplatePage fonts_;
   app::CTemplatePage consumables_;

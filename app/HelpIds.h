@@ -24,4 +24,13 @@ void RegisterHelpIds(platform::ui::Dialog& dialog, const HelpId (&table)[N]) {
   RegisterHelpIds(dialog, table, N);
 }
 
+// Opens the program's help: its contents for a topic of 2 or less, else the
+// context topic. Nothing happens without an application object.
+void OpenHelpTopic(std::uint32_t topic);
+
+// F1 in a sub-dialog: opens the topic of the control with the focus (OK and
+// Cancel: the contents), then runs the dialog's standard F1 handling and
+// returns its result. Nothing happens without a focus window.
+bool DialogHelpInfo(platform::ui::Dialog& dialog, const platform::ui::HelpInfo& info);
+
 }  // namespace app

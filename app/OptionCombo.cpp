@@ -9,10 +9,12 @@ bool SameText(const char* a, const char* b) { return a && b && std::strcmp(a, b)
 
 }  // namespace
 
+// Both fills append, also to a list with the sorted style: the PPD's order
+// (or the table's) is the order shown, and the selection counts on it.
 void OptionCombo::FillFromTable(const CodeTable& table, std::int32_t code) {
   int select = 0;
   for (const CodeTableRow& row : table) {
-    int index = list_.AddString(row.text);
+    int index = list_.InsertString(-1, row.text);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(row.code));
     if (row.code == code) select = index;
@@ -32,7 +34,7 @@ bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* 
     const char* translation = database->Text(option->translation);
     if (!optionKeyword || !translation) continue;  // options without a translation are not listed
     std::int32_t optionCode = CodeTable::CodeOf(table, optionKeyword);
-    int index = list_.AddString(translation);
+    int index = list_.InsertString(-1, translation);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(optionCode));
     if (optionCode == code) select = appended;

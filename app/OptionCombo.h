@@ -3,7 +3,8 @@
 // that drop the choices the PPD's constraints forbid.
 //
 // Codes are the record's 16-bit codes widened to 32 bits; -1 means no
-// choice. Items are always appended; these lists are not sorted.
+// choice. Items are always appended, also to a list with the sorted style;
+// only names a page adds itself (AddString) go to their sorted place.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,139 @@
+#include "pages/features/DocumentOptionsDlg.h"
+
+#include <string>
+
+#include "app/DialogOps.h"
+#include "app/HelpIds.h"
+#include "resources/Dialogs.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int kCollated = 1340;
+constexpr int kUncollated = 1341;
+constexpr int kCopies = 1342;
+constexpr int kCopiesSpin = 1343;
+constexpr int kScaling = 1344;
+constexpr int kProofAndPrint = 1345;
+constexpr int kProofFileName = 1346;
+constexpr int kKeepUntilDate = 1347;
+constexpr int kKeepUntilTime = 1348;
+constexpr int kEmailNotify = 1349;
+constexpr int kEmailAddress = 1350;
+constexpr int kHelp = 1351;
+
+constexpr int kTextLimit = 63;    // file name and address: the record's text fields
+constexpr int kNumberLimit = 3;   // copies and scaling
+constexpr int kMinCopies = 1, kMaxCopies = 999;
+constexpr int kMinScaling = 25, kMaxScaling = 400;
+
+constexpr app::HelpId kHelpIds[] = {114,  1340, 1341, 1342, 1343, 1344, 1345,
+                                    1346, 1347, 1348, 1349, 1350, 1351};
+
+bool InRange(std::int64_t value, int low, int high) { return value >= low && value <= high; }
+
+}  // namespace
+
+CDocumentOptionsDlg::CDocumentOptionsDlg(app::DriverContext& context, ui::Window* owner)
+    : FeatureDialog(resources::kDocumentOptionsDialog, context, owner) {}
+
+const ui::MessageMap* CDocumentOptionsDlg::GetMessageMap() const {
+  static const ui::MessageMap map = ui::MakeMessageMap<CDocumentOptionsDlg>({
+      {kCollated, ui::Notify::Clicked, &CDocumentOptionsDlg::OnCollated},
+      {kUncollated, ui::Notify::Clicked, &CDocumentOptionsDlg::OnUncollated},
+      {kProofAndPrint, ui::Notify::Clicked, &CDocumentOptionsDlg::OnProofAndPrint},
+      {kEmailNotify, ui::Notify::Clicked, &CDocumentOptionsDlg::OnEmailNotify},
+      {kCopies, ui::Notify::TextChanged, &CDocumentOptionsDlg::OnCopiesChanged},
+      {kScaling, ui::Notify::TextChanged, &CDocumentOptionsDlg::OnScalingChanged},
+      {kHelp, ui::Notify::Clicked, &CDocumentOptionsDlg::ShowDialogHelp},
+  });
+  return &map;
+}
+
+bool CDocumentOptionsDlg::OnInitDialog() {
+  SetDlgItemText(kEmailAddress, context_.record.GetText("emailAddress"));
+  SetDlgItemText(kProofFileName, context_.record.GetText("proofFileName"));
+  GetDlgItem(kEmailAddress)->LimitText(kTextLimit);
+  GetDlgItem(kProofFileName)->LimitText(kTextLimit);
+  GetDlgItem(kCopies)->LimitText(kNumberLimit);
+  GetDlgItem(kScaling)->LimitText(kNumberLimit);
+  app::RegisterHelpIds(*this, kHelpIds);
+
+  SetDlgItemInt(kCopies, Field("copies"));
+  SetDlgItemInt(kScaling, Field("scaling"));
+  CheckDlgButton(kProofAndPrint, Field("proofAndPrint") ? 1 : 0);
+  CheckDlgButton(kEmailNotify, Field("emailNotify") ? 1 : 0);
+  if (Field("optionalDisk") == 0) {  // proofs are kept on the printer's disk
+    SetField("proofAndPrint", 0);
+    CheckDlgButton(kProofAndPrint, 0);
+    Enable(kProofAndPrint, false);
+  }
+  EnableProofControls(Field("proofAndPrint") != 0);
+  Enable(kEmailAddress, Field("emailNotify") != 0);
+  CheckRadioButton(kCollated, kUncollated, Field("collate") == 1 ? kCollated : kUncollated);
+
+  ui::Control* spin = GetDlgItem(kCopiesSpin);
+  spin->SetRange(kMinCopies, kMaxCopies);
+  spin->SetStep(1);
+  initialised_ = true;
+  return Dialog::OnInitDialog();
+}
+
+void CDocumentOptionsDlg::EnableProofControls(bool enable) {
+  for (int id : {kProofFileName, kKeepUntilDate, kKeepUntilTime}) Enable(id, enable);
+}
+
+void CDocumentOptionsDlg::OnCollated() { SetField("collate", 1); }
+
+void CDocumentOptionsDlg::OnUncollated() { SetField("collate", 0); }
+
+void CDocumentOptionsDlg::OnProofAndPrint() {
+  SetField("proofAndPrint", Checked(kProofAndPrint));
+  EnableProofControls(Checked(kProofAndPrint));
+}
+
+void CDocumentOptionsDlg::OnEmailNotify() {
+  SetField("emailNotify", Checked(kEmailNotify));
+  Enable(kEmailAddress, Checked(kEmailNotify));
+}
+
+// While typing, a number is judged only once it has more characters than a
+// valid number may start with ("0" may still become "025", "2" may become
+// "250"): two for copies, three for scaling. OK judges every number.
+void CDocumentOptionsDlg::OnCopiesChanged() {
+  if (!initialised_) return;
+  const std::string text = GetDlgItemText(kCopies);
+  if (text.size() > 1 && !InRange(pages::TypedNumber(text), kMinCopies, kMaxCopies))
+    ShowRangeMessage(kMinCopies, kMaxCopies, kCopies);
+}
+
+void CDocumentOptionsDlg::OnScalingChanged() {
+  if (!initialised_) return;
+  const std::string text = GetDlgItemText(kScaling);
+  if (text.size() > 2 && !InRange(pages::TypedNumber(text), kMinScaling, kMaxScaling))
+    ShowRangeMessage(kMinScaling, kMaxScaling, kScaling);
+}
+
+void CDocumentOptionsDlg::OnOK() {
+  SetField("proofAndPrint", Checked(kProofAndPrint));
+  SetField("emailNotify", Checked(kEmailNotify));
+
+  const std::string copies = GetDlgItemText(kCopies);
+  if (!app::ValidateDigits(copies, 1) || !InRange(pages::TypedNumber(copies), kMinCopies, kMaxCopies)) {
+    ShowRangeMessage(kMinCopies, kMaxCopies, kCopies);
+    return;
+  }
+  SetField("copies", static_cast<int>(pages::TypedNumber(copies)));
+
+  const std::string scaling = GetDlgItemText(kScaling);
+  if (!app::ValidateDigits(scaling, 1) || !InRange(pages::TypedNumber(scaling), kMinScaling, kMaxScaling)) {
+    ShowRangeMessage(kMinScaling, kMaxScaling, kScaling);
+    return;
+  }
+  SetField("scaling", static_cast<int>(pages::TypedNumber(scaling)));
+
+  context_.record.SetText("proofFileName", GetDlgItemText(kProofFileName));
+  context_.record.SetText("emailAddress", GetDlgItemText(kEmailAddress));
+  EndDialog(ui::kIdOk);
+}

@@ -1,0 +1,97 @@
+// The Features page end to end: psdriver plays the driver for the demo
+// printers registered by examples/demo-setup.sh in a private registry, psdlg
+// runs the sheet with a UI script that works the page and its four dialogs,
+// and the record that comes back is checked in psdriver's dump.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
+const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
+
+struct Outcome {
+  int status = -1;   // psdriver's exit status
+  std::string out;   // standard output
+  std::string err;   // standard error (psdlg's included)
+};
+
+class FeaturesEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
+    registry_ = dir_.File("registry.sqlite");
+    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
+    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+  }
+
+  // A command with the test's registry and its own DDE name space.
+  Outcome Shell(const std::string& command) {
+    std::string errFile = dir_.File("stderr");
+    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
+                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
+    Outcome r;
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    return r;
+  }
+
+  Outcome Properties(const std::string& printer, const std::string& script, const std::string& options) {
+    std::string path = dir_.File("script-" + std::to_string(++scripts_));
+    std::ofstream(path) << script;
+    return Shell(kPsdriver + " properties --printer " + printer + " --script " + path + " " + options);
+  }
+
+  test_support::TempDir dir_{"psdlg-features-e2e"};
+  std::string registry_;
+  int scripts_ = 0;
+};
+
+bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
+
+TEST_F(FeaturesEndToEndTest, ThePageAndItsDialogsWriteTheRecordTheDriverGetsBack) {
+  Outcome r = Properties("DEMO",
+                         "page \"Funktionen\"\n"
+                         "expect 1040 items \"300 dpi\" \"600 dpi\" \"1200 dpi\"\n"
+                         "select 1040 \"300 dpi\"\n"
+                         "select 1042 \"Graustufen\"\n"
+                         "click 1041\nexpect dialog 111\nclick 1270\nclick 1265\nclick 1264\nok\n"
+                         "expect 1040 items \"300 dpi\" \"600 dpi\"\n"
+                         "click 1046\nexpect dialog 113\ntype 1329 \"120\"\nselect 1328 \"Beide\"\nok\n"
+                         "click 1047\nexpect dialog 114\ntype 1342 \"7\"\nclick 1341\nok\n"
+                         "ok\n",
+                         "--set tonerSaver=0 --set graphicsReservedFlag=1 --set scaling=100 --dump");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"resolutionCode=1", "resolutionDpi=300", "colorSetCode=3", "colorModel=1",
+                           "rotation=3", "negativeImage=1", "tonerSaver=1", "graphicsReservedFlag=0",
+                           "jobTimeout=120", "eodPosition=3", "copies=7", "collate=0"})
+    EXPECT_TRUE(Has(r.out, "\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
+}
+
+TEST_F(FeaturesEndToEndTest, AMonochromePrinterShowsNoColourSets) {
+  Outcome r = Properties("DEMOMONO",
+                         "page \"Funktionen\"\n"
+                         "expect 1042 hidden\nexpect 1043 hidden\nexpect 1048 hidden\n"
+                         "select 1040 \"300 dpi\"\nok\n",
+                         "--dump");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "\ncolorDevice=0\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "\nresolutionDpi=300\n")) << r.out;
+}
+
+}  // namespace
