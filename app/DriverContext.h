@@ -12,6 +12,9 @@ namespace app {
 struct DriverContext {
   SettingsRecord record;                        // the working record; sent back on OK
   const ppd::PpdDatabase* database = nullptr;   // null until loaded (or when none loaded)
+  // How the watermark editor was last opened from the Overlay page: 0 not
+  // yet, 1 adding, 2 editing. The editor and the watermark defaults read it.
+  int watermarkEditMode = 0;
 };
 
 }  // namespace app

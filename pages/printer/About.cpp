@@ -1,6 +1,8 @@
 #include "pages/printer/About.h"
 
 #include "app/HelpIds.h"
+#include "app/SettingsReset.h"
+#include "pages/fonts/FontSubstitutionTable.h"
 #include "pages/printer/AboutPicture.h"
 #include "pages/printer/WebAddress.h"
 #include "resources/AboutTexts.h"
@@ -31,6 +33,7 @@ const ui::MessageMap* CAbout::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CAbout>({
       {kWebSite, ui::Notify::Clicked, &CAbout::OnWebSite},
       {kWebShop, ui::Notify::Clicked, &CAbout::OnWebShop},
+      {kReset, ui::Notify::Clicked, &CAbout::OnReset},
       {kWebSite, ui::Notify::DrawItem, &CAbout::OnDrawAddress},
       {kWebShop, ui::Notify::DrawItem, &CAbout::OnDrawAddress},
   });
@@ -72,6 +75,14 @@ void CAbout::PlacePicture() {
 void CAbout::OnWebSite() { pages::OpenWebAddress(resources::kWebSiteAddress); }
 
 void CAbout::OnWebShop() { pages::OpenWebAddress(resources::kWebShopAddress); }
+
+void CAbout::OnReset() {
+  // No confirmation: the record goes back to its defaults at once, and the
+  // printer's substitution table to its default copy. The other pages show
+  // the values the next time they become active.
+  app::ResetSettingsRecord(context_.record, context_.database, context_.watermarkEditMode);
+  pages::CopyDefaultFontSubstitution(context_.record.GetText("printerName"));
+}
 
 void CAbout::OnDrawAddress(const ui::Notification& n) {
   if (!n.draw || !n.draw->dc || !n.control) return;

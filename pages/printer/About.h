@@ -21,6 +21,9 @@ class CAbout : public platform::ui::PropertyPage {
  private:
   void OnWebSite();
   void OnWebShop();
+  // Resets the settings record to its defaults and restores the default
+  // font substitution table.
+  void OnReset();
   // Draws an address button: a push-button frame, pressed while the button
   // is held, and its caption in blue, centred on one line.
   void OnDrawAddress(const platform::ui::Notification& notification);

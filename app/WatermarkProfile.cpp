@@ -1,0 +1,114 @@
+#include "app/WatermarkProfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/CodeTables.h"
+#include "app/OptionCombo.h"
+#include "platform/registry/Registry.h"
+
+namespace app {
+namespace {
+
+namespace reg = platform::registry;
+
+constexpr const char* kPrintersKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\";
+constexpr const char* kProfilesSubKey = "\\Watermark Profiles";
+constexpr std::int32_t kStoredProfileCode = 8;   // watermarkCode of a stored profile
+constexpr std::uint32_t kMaxListedBytes = 260;   // longest name or data the list reads
+
+}  // namespace
+
+bool IsPredefinedWatermark(std::string_view name) {
+  return CodeTable::CodeOf(WatermarkTextTable, std::string(name).c_str()) != 0;
+}
+
+void SetWatermarkDefaults(SettingsRecord& record, int editMode) {
+  record.SetText("watermarkFont", kDefaultWatermarkFont);
+  record.SetInt("watermarkStyle", 0);
+  record.SetInt("watermarkSize", 72);
+  record.SetInt("watermarkIntensity", 50);
+  record.SetInt("watermarkAngle", 45);
+  record.SetInt("watermarkPositionMode", 0);
+  record.SetInt("watermarkOffsetX", 0);
+  record.SetInt("watermarkOffsetY", 0);
+  record.SetInt("watermarkColor", 0);
+  record.SetInt("watermarkBackground", 1);
+  record.SetInt("watermarkOutline", 0);
+  const std::string name = record.GetText("watermarkName");
+  if (editMode == 2 && IsPredefinedWatermark(name))
+    record.SetText("watermarkText", name);
+  else
+    record.SetText("watermarkText", kNewWatermarkText);
+}
+
+WatermarkProfile TakeWatermarkProfile(const SettingsRecord& record) {
+  WatermarkProfile profile;
+  std::memcpy(profile.data(), record.Data() + kWatermarkProfileOffset, kWatermarkProfileSize);
+  return profile;
+}
+
+void ApplyWatermarkProfile(SettingsRecord& record, const WatermarkProfile& profile) {
+  std::memcpy(record.Data() + kWatermarkProfileOffset, profile.data(), kWatermarkProfileSize);
+}
+
+std::string WatermarkProfileKey(std::string_view printerName) {
+  return std::string(kPrintersKey) + std::string(printerName) + kProfilesSubKey;
+}
+
+bool LoadWatermarkProfile(SettingsRecord& record, int editMode) {
+  // Reading needs no write access and creates nothing: a printer without the
+  // key simply has no stored profiles.
+  reg::RegKey key;
+  std::uint32_t type = 0;
+  std::string data;
+  if (key.Open(WatermarkProfileKey(record.GetText("printerName")), reg::RegAccess::Read) != reg::kRegOk ||
+      key.QueryValue(record.GetText("watermarkName"), type, data, kWatermarkProfileSize) != reg::kRegOk) {
+    SetWatermarkDefaults(record, editMode);
+    return false;
+  }
+  // Profiles are written whole; a shorter one (written by someone else)
+  // keeps the defaults in the fields it does not reach.
+  if (data.size() < kWatermarkProfileSize) SetWatermarkDefaults(record, editMode);
+  std::memcpy(record.Data() + kWatermarkProfileOffset, data.data(), data.size());
+  return true;
+}
+
+void SaveWatermarkProfile(const SettingsRecord& record) {
+  const std::string name = record.GetText("watermarkName");
+  if (name.empty()) return;
+  reg::RegKey key;
+  if (key.Create(WatermarkProfileKey(record.GetText("printerName"))) != reg::kRegOk) return;
+  const WatermarkProfile profile = TakeWatermarkProfile(record);
+  key.SetBinary(name, std::string_view(reinterpret_cast<const char*>(profile.data()), profile.size()));
+}
+
+bool DeleteWatermarkProfile(const SettingsRecord& record) {
+  reg::RegKey key;
+  if (key.Create(WatermarkProfileKey(record.GetText("printerName"))) != reg::kRegOk) return false;
+  return key.DeleteValue(record.GetText("watermarkName")) == reg::kRegOk;
+}
+
+void FillWatermarkList(platform::ui::Control& list, const SettingsRecord& record) {
+  list.ResetContent();
+  OptionCombo(list).FillFromTable(WatermarkTextTable, 0);
+  reg::RegKey key;
+  if (key.Open(WatermarkProfileKey(record.GetText("printerName")), reg::RegAccess::Read) != reg::kRegOk) return;
+  char name[kMaxListedBytes + 1];
+  std::uint8_t data[kMaxListedBytes];
+  for (std::uint32_t index = 0;; ++index) {
+    std::uint32_t nameSize = sizeof name;
+    std::uint32_t dataSize = sizeof data;
+    std::uint32_t type = 0;
+    reg::RegResult result = key.EnumValue(index, name, &nameSize, &type, data, &dataSize);
+    if (result == reg::kRegMoreData) continue;  // too long to be a profile: skipped
+    if (result != reg::kRegOk) break;           // no more values, or the key went bad
+    std::string_view text(name, nameSize);
+    if (text.empty()) continue;  // the key's default value names no profile
+    if (list.FindStringExact(-1, text) != platform::ui::kListError) continue;
+    int item = list.AddString(text);
+    if (item >= 0) list.SetItemData(item, kStoredProfileCode);
+  }
+}
+
+}  // namespace app
