@@ -11,23 +11,26 @@
 
 namespace ui = platform::ui;
 
-namespace {
+#ifndef PSDLG_DATA_FROM_BIN
+#define PSDLG_DATA_FROM_BIN "../share/psdlg"
+#endif
 
-// The help file beside the program: its own path with the extension ".html"
-// (Windows-1252, as the help request carries it).
-std::string HelpFilePath() {
-  std::string own = platform::shell::OwnExecutablePath();
-  if (own.empty()) return "psdlg.html";
-  std::filesystem::path path(own);
+std::string CDriverApp::HelpFilePathFor(const std::string& ownPath) {
+  if (ownPath.empty()) return "psdlg.html";
+  std::filesystem::path path(ownPath);
   path.replace_extension(".html");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::filesystem::path installed =
+        (path.parent_path() / PSDLG_DATA_FROM_BIN / path.filename()).lexically_normal();
+    if (std::filesystem::exists(installed, ec)) path = installed;
+  }
   std::string cp1252;
   if (!platform::text::Utf8ToCp1252(path.string(), cp1252)) return path.string();
   return cp1252;
 }
 
-}  // namespace
-
-CDriverApp::CDriverApp() { SetHelpFile(HelpFilePath()); }
+CDriverApp::CDriverApp() { SetHelpFile(HelpFilePathFor(platform::shell::OwnExecutablePath())); }
 
 CDriverApp::~CDriverApp() {
   if (context_.database) ppd::PpdImage::Free(const_cast<ppd::PpdDatabase*>(context_.database));

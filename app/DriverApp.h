@@ -37,6 +37,13 @@ class CDriverApp : public platform::ui::WinApp {
   // replaced by "ppd"; "" for a text shorter than three characters.
   static std::string PpdPathFor(std::string_view driverFilePath);
 
+  // The help file of the program at `ownPath` (UTF-8): the program's path
+  // with the extension ".html" when that file exists (the build tree), else
+  // the file of that name in the installed data folder, which lies at
+  // PSDLG_DATA_FROM_BIN relative to the program's folder. With neither
+  // present, the path beside the program. Windows-1252 when it converts.
+  static std::string HelpFilePathFor(const std::string& ownPath);
+
   // The help command: the topic of the control with the focus (the sheet's
   // Help button: the current page; OK: the contents; Cancel: the contents;
   // a control without context id: its parent's id).

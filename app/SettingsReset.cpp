@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/CodeTables.h"
+#include "app/WatermarkProfile.h"
 
 namespace app {
 namespace {
@@ -119,7 +120,7 @@ void ResetSettingsRecord(SettingsRecord& record, const ppd::PpdDatabase* databas
   Store(record, "watermarkCode", 1);
   Store(record, "watermarkFirstPageOnly", 0);
   record.SetText("watermarkName", CodeTable::NameOf(WatermarkTextTable, 1));
-  (void)editMode;
+  SetWatermarkDefaults(record, editMode);
 
   Store(record, "fontDownloadFormat", 1);
   Store(record, "useFontSubstitution", 1);

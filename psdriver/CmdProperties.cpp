@@ -1,6 +1,7 @@
 // psdriver properties: plays the printer driver's part towards psdlg. It
-// builds a settings record, starts psdlg, hands the record over the link and
-// prints what comes back.
+// builds a settings record (a record file, or for a printer the record kept
+// from its last OK or its first record), starts psdlg, hands the record over
+// the link and prints what comes back; for a printer it keeps what OK returned.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/shell/Shell.h"
 #include "psdriver/Command.h"
 #include "psdriver/PrinterLookup.h"
+#include "psdriver/PrinterSettings.h"
 #include "psdriver/RecordFile.h"
 
 namespace psdriver {
@@ -121,6 +123,15 @@ int BuildRecord(const Options& o, SettingsRecord& record) {
     if (!LookupPrinterIdentity(o.printer, model, name, driverFile, error)) {
       std::fprintf(stderr, "psdriver: %s\n", error.c_str());
       return kExitFailed;
+    }
+    // Without a record file: the printer's kept record, or its first one.
+    if (o.recordFile.empty()) {
+      if (!ReadKeptPrinterRecord(name, record, error)) {
+        if (!error.empty()) std::fprintf(stderr, "psdriver: %s\n", error.c_str());
+        BuildFirstPrinterRecord(name, driverFile, record, error);
+        if (!error.empty()) std::fprintf(stderr, "psdriver: %s\n", error.c_str());
+      }
+      record.SetInt("showPrinterPages", o.printerPages ? 1 : 0);
     }
     struct {
       const char* field;
@@ -235,6 +246,10 @@ int PropertiesCommand(const Args& args) {
   }
   SettingsRecord returned = answer.Settings();
   std::printf("OK\npsdlg exit status %d\n", exitStatus);
+  // The printer's next sheet starts from what this one returned.
+  if (!o.printer.empty() && !KeepPrinterRecord(sent.GetText("printerName"), returned, error)) {
+    std::fprintf(stderr, "psdriver: %s\n", error.c_str());
+  }
   if (o.dump) std::fputs(FormatRecord(returned).c_str(), stdout);
   if (o.diff) std::fputs(FormatRecordDiff(sent, returned).c_str(), stdout);
   if (!o.out.empty() && !WriteRecordFile(o.out, returned, error)) {

@@ -21,7 +21,7 @@ std::map<std::string, Entry>& Commands() {
 }
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: psdriver COMMAND [ARGS]\n");
+  std::fprintf(stderr, "usage: psdriver COMMAND [ARGS] | psdriver --version\n");
   for (const auto& [name, entry] : Commands()) std::fprintf(stderr, "  %s\n", entry.usage);
 }
 
@@ -40,6 +40,10 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace psdriver;
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("psdriver %s\n", PSDLG_VERSION);
+    return kExitOk;
+  }
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
     PrintUsage();
     return argc < 2 ? kExitUsage : kExitOk;

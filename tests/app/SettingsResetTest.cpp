@@ -64,12 +64,17 @@ const Expected kFixedValues[] = {
     {"overlayOddPages.device", 0}, {"overlayComplex.enabled", 0}, {"overlayComplex.device", 0},
     {"overlayFirst", 1},       {"overlayCycle", 1},        {"watermarkCode", 1},        {"watermarkFirstPageOnly", 0},
     {"fontDownloadFormat", 1}, {"useFontSubstitution", 1},
+    // the watermark block's defaults
+    {"watermarkStyle", 0},     {"watermarkSize", 72},      {"watermarkAngle", 45},      {"watermarkColor", 0},
+    {"watermarkIntensity", 50}, {"watermarkBackground", 1}, {"watermarkOutline", 0},    {"watermarkPositionMode", 0},
+    {"watermarkOffsetX", 0},   {"watermarkOffsetY", 0},
 };
 
 const std::pair<const char*, const char*> kFixedTexts[] = {
     {"colorSetName", "AutoCustomColor"}, {"externalHeaderPath", ""}, {"proofFileName", ""}, {"emailAddress", ""},
     {"overlayAllPages.overlayFile", ""}, {"overlayFirstPage.overlayFile", ""}, {"overlayEvenPages.overlayFile", ""},
     {"overlayOddPages.overlayFile", ""}, {"overlayComplex.overlayFile", ""}, {"watermarkName", "Kein"},
+    {"watermarkText", "Wasserzeichen"}, {"watermarkFont", "Courier New"},
 };
 
 // Fields that only the PPD step writes.
@@ -93,6 +98,17 @@ TEST(SettingsResetTest, StoresTheFixedValuesFieldByField) {
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(r.GetArray("paletteColors", i), palette[i]) << i;
   // Without a PPD the PPD-derived fields keep what they had.
   for (const char* field : kPpdFields) EXPECT_EQ(r.GetInt(field), before.GetInt(field)) << field;
+}
+
+TEST(SettingsResetTest, EditingAPredefinedWatermarkTakesItsNameAsText) {
+  // The chosen watermark is reset to "Kein" first, so in the editor's mode 2
+  // the text becomes that name; in any other mode the text of a new one.
+  for (auto [mode, text] : {std::pair{0, "Wasserzeichen"}, std::pair{1, "Wasserzeichen"}, std::pair{2, "Kein"}}) {
+    SettingsRecord r = Patterned();
+    r.SetText("watermarkName", "Mein Zeichen");
+    app::ResetSettingsRecord(r, nullptr, mode);
+    EXPECT_EQ(r.GetText("watermarkText"), text) << "mode " << mode;
+  }
 }
 
 TEST(SettingsResetTest, LeavesEveryByteItDoesNotNameUnchanged) {

@@ -66,7 +66,8 @@ TEST_F(FontsAboutEndToEndTest, ResetOnTheInfoPageReachesTheDriverAndTheFontsPage
             0)
       << out_;
   for (const char* line : {"copies=1\n", "orientation=1\n", "paperSize=9\n", "fontDownloadFormat=1\n",
-                           "useFontSubstitution=1\n", "watermarkName=\"Kein\"\n"})
+                           "useFontSubstitution=1\n", "watermarkName=\"Kein\"\n",
+                           "watermarkFont=\"Courier New\"\n", "watermarkSize=72\n"})
     EXPECT_TRUE(Has(line)) << line << out_;
   // The default table is in place: the demo printer's has 332 bytes.
   ASSERT_EQ(Shell(kPsdriver + " reg show " + kDriverData), 0) << out_;

@@ -246,13 +246,19 @@ const Expected kResetNumbers[] = {
     {"overlayEvenPages.enabled", 0}, {"overlayEvenPages.device", 0}, {"overlayOddPages.enabled", 0},
     {"overlayOddPages.device", 0}, {"overlayComplex.enabled", 0}, {"overlayComplex.device", 0},
     {"overlayFirst", 1}, {"overlayCycle", 1}, {"watermarkCode", 1}, {"watermarkFirstPageOnly", 0},
-    {"fontDownloadFormat", 1}, {"useFontSubstitution", 1},
+    {"watermarkStyle", 0}, {"watermarkSize", 72}, {"watermarkAngle", 45}, {"watermarkColor", 0},
+    {"watermarkIntensity", 50}, {"watermarkBackground", 1}, {"watermarkOutline", 0}, {"watermarkPositionMode", 0},
+    {"watermarkOffsetX", 0}, {"watermarkOffsetY", 0}, {"fontDownloadFormat", 1}, {"useFontSubstitution", 1},
 };
 
 const std::pair<const char*, const char*> kResetTexts[] = {
     {"colorSetName", "AutoCustomColor"}, {"externalHeaderPath", ""}, {"proofFileName", ""}, {"emailAddress", ""},
     {"overlayAllPages.overlayFile", ""}, {"overlayFirstPage.overlayFile", ""}, {"overlayEvenPages.overlayFile", ""},
     {"overlayOddPages.overlayFile", ""}, {"overlayComplex.overlayFile", ""}, {"watermarkName", "Kein"},
+    {"watermarkFont", "Courier New"},
+    // The editor was last opened for editing (mode 2): a predefined
+    // watermark's text is its name.
+    {"watermarkText", "Kein"},
 };
 
 constexpr std::uint32_t kResetPalette[16] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000000, 0xFFFFFF, 0x0000C0,
@@ -274,6 +280,7 @@ TEST_F(AboutTest, ResetButtonStoresTheDefaultsAndTheDefaultFontTable) {
   sent.SetText("printerName", kPrinter);
   sent.SetInt("resolutionCode", 5);
   context_.database = db;
+  context_.watermarkEditMode = 2;
 
   context_.record = sent;
   Run("click 1102\nexpect messages 0\nok\n");
@@ -301,14 +308,14 @@ TEST_F(AboutTest, ResetButtonStoresTheDefaultsAndTheDefaultFontTable) {
   // A resolution without a default keeps its code.
   EXPECT_EQ(once.GetInt("resolutionCode"), 5);
 
-  // The watermark block from watermarkText on belongs to the watermark
-  // defaults; every other byte the reset does not name comes back as sent.
+  // Every byte the reset does not name comes back as sent (among them the
+  // watermark face's item data, the identity, the installed options and the
+  // areas the program only carries).
   std::vector<bool> covered(SettingsRecord::kStorageSize, false);
   for (const FieldInfo& f : SettingsRecord::Fields()) {
     if (!named.count(f.name)) continue;
     for (std::size_t i = f.offset; i < f.offset + f.width; ++i) covered[i] = true;
   }
-  for (std::size_t i = 850; i < 966; ++i) covered[i] = true;
   for (std::size_t i = 0; i < SettingsRecord::kStorageSize; ++i)
     if (!covered[i]) EXPECT_EQ(once.Data()[i], sent.Data()[i]) << "byte " << i;
 
@@ -336,6 +343,7 @@ TEST_F(AboutTest, ResetWithoutAPpdKeepsThePpdFieldsAndWithoutADefaultTableKeepsF
     EXPECT_EQ(context_.record.GetInt(field), sent.GetInt(field)) << field;
   EXPECT_EQ(context_.record.GetInt("outputBin"), 1);
   EXPECT_EQ(context_.record.GetInt("fontDownloadFormat"), 1);
+  EXPECT_EQ(context_.record.GetText("watermarkText"), "Wasserzeichen");  // editor not opened (mode 0)
   reg::RegKey key;
   ASSERT_EQ(key.Open(pages::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read), reg::kRegOk);
   std::uint32_t type = 0;
