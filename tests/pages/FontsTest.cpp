@@ -157,6 +157,9 @@ struct FontsCase {
   int result = ui::kIdOk;
 };
 
+// Failures name the case by what it shows.
+void PrintTo(const FontsCase& c, std::ostream* os) { *os << c.what; }
+
 class FontsScriptTest : public RegistryTest, public ::testing::WithParamInterface<FontsCase> {};
 
 TEST_P(FontsScriptTest, Runs) {
