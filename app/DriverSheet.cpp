@@ -5,13 +5,13 @@
 CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* owner)
     : PropertySheet(context.record.GetText("modelName"), owner, 0),
       layout_(context),
+      fonts_(context),
       paper_(resources::kPaperPage),
       features_(context),
       overlay_(resources::kOverlayPage),
-      fonts_(resources::kFontsPage),
       consumables_(resources::kConsumablesPage),
       settings_(resources::kSettingsPage),
-      about_(resources::kAboutPage) {
+      about_(context) {
   AddPage(&layout_);
   AddPage(&paper_);
   AddPage(&features_);

@@ -6,7 +6,9 @@
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
 #include "pages/features/Features.h"
+#include "pages/fonts/Fonts.h"
 #include "pages/paper/Layout.h"
+#include "pages/printer/About.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDriverSheet : public platform::ui::PropertySheet {
@@ -16,12 +18,12 @@ class CDriverSheet : public platform::ui::PropertySheet {
 
  private:
   CLayout layout_;
+  CFonts fonts_;
   // Pages that show their templates until their own classes exist.
   app::CTemplatePage paper_;
   CFeatures features_;
   app::CTemplatePage overlay_;
-  app::CTemplatePage fonts_;
   app::CTemplatePage consumables_;
   app::CTemplatePage settings_;
-  app::CTemplatePage about_;
+  CAbout about_;
 };

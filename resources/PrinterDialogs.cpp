@@ -1,6 +1,7 @@
 // Templates of the fonts, settings, consumables and about pages.
 #include <array>
 
+#include "resources/AboutTexts.h"
 #include "resources/DialogsInternal.h"
 
 namespace resources::detail {
@@ -73,8 +74,8 @@ constexpr ControlTemplate kAboutControls[] = {
     {1104, K::Picture, nullptr, 96, 10, 50, 50, 0, 0, 0, 140},
     {1100, K::Edit, nullptr, 7, 80, 229, 90,
      s::kMultiLine | s::kCentered | s::kReadOnly | s::kVScroll},
-    {1101, K::PushButton, "http://www.halvor-kvx.de", 7, 176, 229, 14, s::kOwnerDraw},
-    {1103, K::PushButton, "http://shop.halvor-kvx.de", 7, 194, 229, 14, s::kOwnerDraw},
+    {1101, K::PushButton, kWebSiteAddress, 7, 176, 229, 14, s::kOwnerDraw},
+    {1103, K::PushButton, kWebShopAddress, 7, 194, 229, 14, s::kOwnerDraw},
     {1102, K::PushButton, "Auf Standardeinstellungen zurucksetzen", 36, 215, 170, 14, 0},
 };
 

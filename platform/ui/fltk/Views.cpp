@@ -263,6 +263,11 @@ class CheckWidget final : public Hook<Fl_Button> {
     align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   }
   void draw() override {
+    // The whole rectangle in the face colour first, as Windows erases a
+    // button's background: a radio button heading a group box hides the
+    // frame's line behind it.
+    fl_color(Rgb(kFaceGray));
+    fl_rectf(x(), y(), w(), h());
     const int size = 13;
     int bx = x(), by = y() + (h() - size) / 2;
     bool on = active_r();
@@ -615,7 +620,9 @@ class GroupBoxView final : public ControlView {
     auto* frame = new GroupFrame(ox + r.left, oy + r.top, r.Width(), r.Height());
     frame->color(Rgb(kFaceGray));
     widget_ = frame;
-    g->add(frame);
+    // Behind every other control of its page: a control that heads the box
+    // (a radio button in place of its caption) is drawn over the frame.
+    g->insert(*frame, 0);
   }
   bool UsesLabel() const override { return true; }
 };
@@ -674,6 +681,7 @@ class EditView final : public ControlView {
     e->textsize(FL_NORMAL_SIZE);
     e->selection_color(Rgb(kSelection));
     e->when(FL_WHEN_CHANGED);
+    if (c.HasStyle(style::kMultiLine)) e->wrap(1);  // multi-line edits break long lines at words
     e->callback([](Fl_Widget* w, void* data) {
       std::string text = FromUtf8(WithCrLf(static_cast<Fl_Input_*>(w)->value()));
       PostAction(reinterpret_cast<std::uintptr_t>(data), [text](Control& c) { TypeChange(c, text); });

@@ -1,0 +1,3 @@
+list(APPEND PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutionTable.cpp)

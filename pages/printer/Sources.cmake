@@ -1,0 +1,4 @@
+list(APPEND PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/About.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AboutPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebAddress.cpp)
