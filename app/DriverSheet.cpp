@@ -5,7 +5,7 @@
 CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* owner)
     : PropertySheet(context.record.GetText("modelName"), owner, 0),
       layout_(context),
-      paper_(resources::kPaperPage),
+      paper_(context),
       features_(resources::kFeaturesPage),
       overlay_(resources::kOverlayPage),
       fonts_(resources::kFontsPage),

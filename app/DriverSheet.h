@@ -6,6 +6,7 @@
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
 #include "pages/paper/Layout.h"
+#include "pages/paper/Paper.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDriverSheet : public platform::ui::PropertySheet {
@@ -15,8 +16,8 @@ class CDriverSheet : public platform::ui::PropertySheet {
 
  private:
   CLayout layout_;
+  CPaper paper_;
   // Pages that show their templates until their own classes exist.
-  app::CTemplatePage paper_;
   app::CTemplatePage features_;
   app::CTemplatePage overlay_;
   app::CTemplatePage fonts_;
