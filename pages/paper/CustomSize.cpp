@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace paper {
 namespace {
@@ -101,6 +102,9 @@ float ParseCustomNumber(std::string_view text) {
   if (number.front() == '.') number = "0" + number;
   double value = 0.0;
   std::from_chars(number.data(), number.data() + number.size(), value);
+  // A number past the float range (only ever typed) is as far out of every
+  // range as the largest float.
+  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   return static_cast<float>(value);
 }
 

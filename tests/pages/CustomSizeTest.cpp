@@ -60,7 +60,8 @@ TEST(CustomSize, ParseCustomNumber) {
   struct Case {
     const char* text;
     float value;
-  } cases[] = {{"8.27", 8.27f}, {"+12", 12.0f}, {".5", 0.5f}, {"7.", 7.0f}, {".", 0.0f}, {"", 0.0f}, {"215.90", 215.9f}};
+  } cases[] = {{"8.27", 8.27f}, {"+12", 12.0f}, {".5", 0.5f}, {"7.", 7.0f}, {".", 0.0f}, {"", 0.0f}, {"215.90", 215.9f},
+                 {"1e5", 1.0f}, {"99999999999999999999999999999999999999999999", 3.4028235e38f}};
   for (const Case& c : cases) EXPECT_EQ(ParseCustomNumber(c.text), c.value) << c.text;
 }
 

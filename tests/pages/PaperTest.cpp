@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
+#include "pages/paper/CustomPaperDlg.h"
 #include "pages/paper/Paper.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/registry/Registry.h"
@@ -316,6 +317,12 @@ const PaperCase kCases[] = {
      "type 1506 \"210\"\nok\nok\n",
      {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
 
+    {"a unit the record should not hold is shown as millimetres and kept on cancel", "paper.ppd",
+     {{"paperSize", 257}, {"customUnit", 5}}, {},
+     "click 1026\nexpect 1511 checked\nexpect 1506 text \"210.00\"\nexpect 1508 text \"(76.20,215.90)\"\n"
+     "cancel\nok\n",
+     {{"customUnit", 5}}, {{"customWidth", 210.0f}}},
+
     // The advanced paper management dialog.
     {"tray lists pruned by the paper size and the fitted options; OK writes", "paper.ppd",
      {{"paperSize", 11}, {"firstPageEnabled", 1}, {"firstPageSource", 2}, {"coverPageSource", 7},
@@ -362,5 +369,29 @@ INSTANTIATE_TEST_SUITE_P(Paper, PaperScriptTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PaperCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+TEST(WriteCustomSizes, APrinterNameThatIsNoSingleKeyWritesNothing) {
+  test_support::TempDir dir("psdlg-paper-reg");
+  reg::SetRegistryDatabase(dir.File("registry.sqlite"));
+  SettingsRecord record;
+  record.SetFloat("customWidth", 100.0f);
+  record.SetFloat("customHeight", 200.0f);
+  for (const char* name : {"", "P1\\PrinterDriverData", "..\\P1"}) {
+    record.SetText("printerName", name);
+    paper::WriteCustomSizes(record);
+  }
+  reg::RegKey key;
+  EXPECT_EQ(key.Open("System\\CurrentControlSet\\Control\\Print\\Printers", reg::RegAccess::Read), reg::kRegNotFound);
+  record.SetText("printerName", "P1");
+  paper::WriteCustomSizes(record);
+  ASSERT_EQ(key.Open(kDriverData, reg::RegAccess::Read), reg::kRegOk);
+  std::string data;
+  std::uint32_t type = 0;
+  ASSERT_EQ(key.QueryValue("CustomSizes", type, data), reg::kRegOk);
+  EXPECT_EQ(S32At(data, 64), 10000);
+  EXPECT_EQ(S32At(data, 68), 20000);
+  key.Close();
+  reg::SetRegistryDatabase("");
+}
 
 }  // namespace
