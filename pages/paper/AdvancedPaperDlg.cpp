@@ -5,6 +5,7 @@
 #include "app/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "pages/paper/PaperCodes.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 
@@ -21,12 +22,10 @@ constexpr int kFirstBox = 1462;
 constexpr int kFirstList = 1463;
 constexpr int kLastBox = 1464;
 constexpr int kLastList = 1465;
-constexpr int kHelpButton = 1467;
+constexpr int kAdvancedHelp = 1467;
 
-constexpr app::HelpId kHelpIds[] = {121, 1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467};
+constexpr app::HelpId kAdvancedHelpIds[] = {121, 1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467};
 
-constexpr int kMatchPaperSize = 7;  // tray code: the tray that holds the paper size
-constexpr const char* kMatchPaperSizeText = "Papiergr\xF6\xDF" "e anpassen";
 
 // One special page: its box, its list, its two record fields.
 struct SpecialPage {
@@ -53,7 +52,7 @@ const ui::MessageMap* CAdvancedPaperDlg::GetMessageMap() const {
       {kCoverBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnCoverClicked},
       {kFirstBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnFirstClicked},
       {kLastBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnLastClicked},
-      {kHelpButton, ui::Notify::Clicked, &CAdvancedPaperDlg::OnHelpButton},
+      {kAdvancedHelp, ui::Notify::Clicked, &CAdvancedPaperDlg::OnHelpButton},
   });
   return &map;
 }
@@ -74,7 +73,7 @@ bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
 }
 
 bool CAdvancedPaperDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
+  app::RegisterHelpIds(*this, kAdvancedHelpIds);
   const SettingsRecord& r = context_.record;
   CheckDlgButton(kCoverBox, r.GetInt("coverPageEnabled") ? 1 : 0);
   CheckDlgButton(kFirstBox, r.GetInt("firstPageEnabled") ? 1 : 0);
@@ -87,8 +86,8 @@ bool CAdvancedPaperDlg::OnInitDialog() {
       ui::Control& list = *GetDlgItem(page.list);
       list.EnableWindow(r.GetInt(page.enabledField) != 0);
       list.ResetContent();
-      int index = list.AddString(kMatchPaperSizeText);
-      list.SetItemData(index, kMatchPaperSize);
+      int index = list.AddString(paper::kMatchPaperSizeText);
+      list.SetItemData(index, paper::kMatchPaperSize);
       const int source = static_cast<int>(r.GetInt(page.sourceField));
       OptionCombo combo(list);
       combo.FillFromFeature(db, "InputSlot", app::InputSlotTable, source);

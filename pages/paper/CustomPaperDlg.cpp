@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 namespace reg = platform::registry;
 
 // Control ids of dialog 192.
-constexpr int kHelpButton = 1503;
+constexpr int kCustomHelp = 1503;
 constexpr int kFeedEdge = 1504;
 constexpr int kWidth = 1506;
 constexpr int kHeight = 1507;
@@ -27,13 +27,23 @@ constexpr int kHeightRange = 1509;
 constexpr int kInch = 1510;
 constexpr int kPoint = 1512;
 
-constexpr app::HelpId kHelpIds[] = {192, 1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512, 1513, 1514};
+constexpr app::HelpId kCustomHelpIds[] = {192, 1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512, 1513, 1514};
 
 constexpr int kLongEdgeFirst = 8;  // feedDirection: the long edge enters first
 constexpr int kDecimalDigits = 2;  // ValidateDigits mode: digits with one point
 
 constexpr const char* kPrintersKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr const char* kRangeMessage = "Der Wert ist au\xDF" "erhalb des Bereichs zwischen %.2f und %.2f";
+
+// "(low,high)" as the range texts beside the edits show it.
+std::string RangeText(float low, float high) {
+  std::string text(1, '(');
+  text += paper::FormatCustomNumber(low);
+  text += ',';
+  text += paper::FormatCustomNumber(high);
+  text += ')';
+  return text;
+}
 
 }  // namespace
 
@@ -60,7 +70,7 @@ const ui::MessageMap* CCustomPaperDlg::GetMessageMap() const {
       {kInch + 1, ui::Notify::Clicked, &CCustomPaperDlg::OnMillimetre},
       {kPoint, ui::Notify::Clicked, &CCustomPaperDlg::OnPoint},
       {kFeedEdge, ui::Notify::SelChange, &CCustomPaperDlg::OnFeedEdgeChanged},
-      {kHelpButton, ui::Notify::Clicked, &CCustomPaperDlg::OnHelpButton},
+      {kCustomHelp, ui::Notify::Clicked, &CCustomPaperDlg::OnHelpButton},
   });
   return &map;
 }
@@ -74,7 +84,7 @@ int CCustomPaperDlg::Unit() const {
 float CCustomPaperDlg::ToMillimetres(float value) const { return paper::ToMillimetres(value, Unit()); }
 
 bool CCustomPaperDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
+  app::RegisterHelpIds(*this, kCustomHelpIds);
   ShowCustomSize();
   app::OptionCombo(*GetDlgItem(kFeedEdge)).FillFromTable(app::FeedEdgeTable, context_.record.FeedDirection());
   switchingUnit_ = false;
@@ -97,10 +107,8 @@ void CCustomPaperDlg::ShowCustomSize() {
   const float height = paper::SizeInUnit(context_.record.GetFloat("customHeight"), unit);
   SetDlgItemText(kWidth, paper::FormatCustomNumber(width));
   SetDlgItemText(kHeight, paper::FormatCustomNumber(height));
-  SetDlgItemText(kWidthRange,
-                 "(" + paper::FormatCustomNumber(minWidth_) + "," + paper::FormatCustomNumber(maxWidth_) + ")");
-  SetDlgItemText(kHeightRange,
-                 "(" + paper::FormatCustomNumber(minHeight_) + "," + paper::FormatCustomNumber(maxHeight_) + ")");
+  SetDlgItemText(kWidthRange, RangeText(minWidth_, maxWidth_));
+  SetDlgItemText(kHeightRange, RangeText(minHeight_, maxHeight_));
   CheckRadioButton(kInch, kPoint, kInch + unit);
 }
 

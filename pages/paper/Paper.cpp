@@ -9,6 +9,7 @@
 #include "pages/paper/AdvancedPaperDlg.h"
 #include "pages/paper/CustomPaperDlg.h"
 #include "pages/paper/CustomSize.h"
+#include "pages/paper/PaperCodes.h"
 #include "resources/Dialogs.h"
 
 namespace {
@@ -26,15 +27,12 @@ constexpr int kAdvanced = 1024;
 constexpr int kBinLabel = 1025;
 constexpr int kConfigure = 1026;
 
-constexpr app::HelpId kHelpIds[] = {104, 1020, 1021, 1022, 1023, 1024, 1026};
+constexpr app::HelpId kPaperHelpIds[] = {104, 1020, 1021, 1022, 1023, 1024, 1026};
 
-constexpr int kCustomPaper = 257;      // paperSize: the custom paper size
-constexpr int kMatchPaperSize = 7;     // paperSource: the tray that holds the paper size
 constexpr int kMultipurpose = 257;     // paperSource: a multipurpose tray
 constexpr int kPrinterDefault = 247;   // mediaType: the printer's default media
-constexpr int kSimplex = 1;            // duplexMode: one-sided
+constexpr int kOneSided = 1;            // duplexMode: one-sided
 
-constexpr const char* kMatchPaperSizeText = "Papiergr\xF6\xDF" "e anpassen";
 constexpr const char* kPrinterDefaultText = "Druckerstandard";
 
 // Appends an entry with its code as item data.
@@ -71,14 +69,14 @@ std::string CPaper::SelectedText(int id) const {
 }
 
 bool CPaper::OnSetActive() {
-  app::RegisterHelpIds(*this, kHelpIds);
+  app::RegisterHelpIds(*this, kPaperHelpIds);
   const ppd::PpdDatabase* db = context_.database;
   ui::Control& sizes = *GetDlgItem(kSize);
   OptionCombo sizeList(sizes);
   const int paperSize = static_cast<int>(context_.record.GetInt("paperSize"));
   sizes.ResetContent();
   if (db && db->Text(db->customPageSizeCode)) {
-    AddEntry(sizes, paper::kCustomPaperName, kCustomPaper);
+    AddEntry(sizes, paper::kCustomPaperName, paper::kCustomPaperSize);
     sizeList.FillFromFeature(db, "PageSize", app::PaperSizeTable, paperSize);
     sizeList.SelectCode(paperSize);
   } else {
@@ -97,9 +95,9 @@ void CPaper::OnSizeChosen() {
   ui::Control& sources = *GetDlgItem(kSource);
   OptionCombo sourceList(sources);
   sources.ResetContent();
-  AddEntry(sources, kMatchPaperSizeText, kMatchPaperSize);
+  AddEntry(sources, paper::kMatchPaperSizeText, paper::kMatchPaperSize);
   ui::Control& configure = *GetDlgItem(kConfigure);
-  if (paperSize == kCustomPaper) {
+  if (paperSize == paper::kCustomPaperSize) {
     configure.ShowWindow(true);
     configure.EnableWindow(true);
     // Only the multipurpose trays take the custom size; the last one is chosen.
@@ -187,13 +185,13 @@ void CPaper::ForceSimplexOnConstraint(const char* keyword, const std::string& op
   const char* otherKeyword = nullptr;
   const char* otherOption = nullptr;
   while (db->NextConstraint(keyword, optionText.c_str(), &otherKeyword, &otherOption, &cursor)) {
-    if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) context_.record.SetInt("duplexMode", kSimplex);
+    if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) context_.record.SetInt("duplexMode", kOneSided);
   }
 }
 
 bool CPaper::OnKillActive() {
   ForceSimplexOnConstraint("PageSize", SelectedText(kSize));
-  if (context_.record.GetInt("paperSize") == kCustomPaper) context_.record.SetInt("duplexMode", kSimplex);
+  if (context_.record.GetInt("paperSize") == paper::kCustomPaperSize) context_.record.SetInt("duplexMode", kOneSided);
   ForceSimplexOnConstraint("MediaType", SelectedText(kMedia));
   paper::WriteCustomSizes(context_.record);
   return PropertyPage::OnKillActive();
