@@ -15,7 +15,7 @@ constexpr float kTenthsToInch = 0.003937008f;     // limit in 0.1 mm -> inches
 constexpr float kTenthsToMm = 0.1f;               // limit in 0.1 mm -> mm
 constexpr float kInchToPoint = 72.0f;
 constexpr float kInchToMm = 25.4f;
-constexpr float kMmToPointStep = 0.013888889f;    // after x 25.4: points -> mm
+constexpr float kPointToInch = 0.013888889f;      // 1/72, applied after x 25.4: points -> mm
 
 void PutLe(CustomSizesValue& bytes, std::size_t offset, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -51,7 +51,7 @@ float ToMillimetres(float value, int unit) {
     case kUnitInch: return value * kInchToMm;
     case kUnitPoint: {
       float scaled = value * kInchToMm;
-      return scaled * kMmToPointStep;
+      return scaled * kPointToInch;
     }
     default: return value;
   }
