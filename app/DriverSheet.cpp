@@ -5,10 +5,10 @@
 CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* owner)
     : PropertySheet(context.record.GetText("modelName"), owner, 0),
       layout_(context),
-      fonts_(context),
-      paper_(resources::kPaperPage),
+      paper_(context),
       features_(context),
       overlay_(resources::kOverlayPage),
+      fonts_(context),
       consumables_(resources::kConsumablesPage),
       settings_(resources::kSettingsPage),
       about_(context) {

@@ -8,6 +8,7 @@
 #include "pages/features/Features.h"
 #include "pages/fonts/Fonts.h"
 #include "pages/paper/Layout.h"
+#include "pages/paper/Paper.h"
 #include "pages/printer/About.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -17,12 +18,12 @@ class CDriverSheet : public platform::ui::PropertySheet {
   CDriverSheet(app::DriverContext& context, platform::ui::Window* owner);
 
  private:
+  // In the order of the tabs.
   CLayout layout_;
-  CFonts fonts_;
-  // Pages that show their templates until their own classes exist.
-  app::CTemplatePage paper_;
+  CPaper paper_;
   CFeatures features_;
   app::CTemplatePage overlay_;
+  CFonts fonts_;
   app::CTemplatePage consumables_;
   app::CTemplatePage settings_;
   CAbout about_;

@@ -1,0 +1,125 @@
+#include "pages/paper/AdvancedPaperDlg.h"
+
+#include <cstring>
+
+#include "app/CodeTables.h"
+#include "app/HelpIds.h"
+#include "app/OptionCombo.h"
+#include "pages/paper/PaperCodes.h"
+#include "platform/ui/Ui.h"
+#include "resources/Dialogs.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using app::CodeTable;
+using app::OptionCombo;
+
+// Control ids of dialog 121.
+constexpr int kCoverBox = 1460;
+constexpr int kCoverList = 1461;
+constexpr int kFirstBox = 1462;
+constexpr int kFirstList = 1463;
+constexpr int kLastBox = 1464;
+constexpr int kLastList = 1465;
+constexpr int kAdvancedHelp = 1467;
+
+constexpr app::HelpId kAdvancedHelpIds[] = {121, 1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467};
+
+
+// One special page: its box, its list, its two record fields.
+struct SpecialPage {
+  int box;
+  int list;
+  const char* enabledField;
+  const char* sourceField;
+};
+
+// In the order the lists are built.
+constexpr SpecialPage kSpecialPages[] = {
+    {kFirstBox, kFirstList, "firstPageEnabled", "firstPageSource"},
+    {kCoverBox, kCoverList, "coverPageEnabled", "coverPageSource"},
+    {kLastBox, kLastList, "lastPageEnabled", "lastPageSource"},
+};
+
+}  // namespace
+
+CAdvancedPaperDlg::CAdvancedPaperDlg(app::DriverContext& context, ui::Window* owner)
+    : Dialog(resources::Dialog(resources::kAdvancedPaperDialog), owner), context_(context) {}
+
+const ui::MessageMap* CAdvancedPaperDlg::GetMessageMap() const {
+  static const ui::MessageMap map = ui::MakeMessageMap<CAdvancedPaperDlg>({
+      {kCoverBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnCoverClicked},
+      {kFirstBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnFirstClicked},
+      {kLastBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnLastClicked},
+      {kAdvancedHelp, ui::Notify::Clicked, &CAdvancedPaperDlg::OnHelpButton},
+  });
+  return &map;
+}
+
+bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
+  const ppd::PpdDatabase* db = context_.database;
+  const ppd::PpdOption* option = nullptr;
+  if (!db || !db->FindOptions("PageSize", &option) || !option) return false;
+  const char* name = CodeTable::NameOf(app::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
+  for (; option; option = db->NextOption(option)) {
+    const char* keyword = db->Text(option->keyword);
+    const char* translation = db->Text(option->translation);
+    if (!keyword || !translation) return false;
+    text = translation;  // the last option when none matches
+    if (name && std::strcmp(keyword, name) == 0) break;
+  }
+  return true;
+}
+
+bool CAdvancedPaperDlg::OnInitDialog() {
+  app::RegisterHelpIds(*this, kAdvancedHelpIds);
+  const SettingsRecord& r = context_.record;
+  CheckDlgButton(kCoverBox, r.GetInt("coverPageEnabled") ? 1 : 0);
+  CheckDlgButton(kFirstBox, r.GetInt("firstPageEnabled") ? 1 : 0);
+  CheckDlgButton(kLastBox, r.GetInt("lastPageEnabled") ? 1 : 0);
+
+  std::string paperText;
+  if (CurrentPaperText(paperText)) {
+    const ppd::PpdDatabase* db = context_.database;
+    for (const SpecialPage& page : kSpecialPages) {
+      ui::Control& list = *GetDlgItem(page.list);
+      list.EnableWindow(r.GetInt(page.enabledField) != 0);
+      list.ResetContent();
+      int index = list.AddString(paper::kMatchPaperSizeText);
+      list.SetItemData(index, paper::kMatchPaperSize);
+      const int source = static_cast<int>(r.GetInt(page.sourceField));
+      OptionCombo combo(list);
+      combo.FillFromFeature(db, "InputSlot", app::InputSlotTable, source);
+      combo.SelectCode(source);
+      app::RemoveConstrainedChoices(db, "PageSize", paperText.c_str(), list, "InputSlot");
+      app::FilterByInstalledOptions(db, r, list, "InputSlot");
+    }
+  } else {
+    // No lists to choose from: each list still follows its box.
+    for (const SpecialPage& page : kSpecialPages)
+      GetDlgItem(page.list)->EnableWindow(r.GetInt(page.enabledField) != 0);
+  }
+  return Dialog::OnInitDialog();
+}
+
+void CAdvancedPaperDlg::FollowBox(int box, int list) {
+  GetDlgItem(list)->EnableWindow(IsDlgButtonChecked(box) == 1);
+}
+
+void CAdvancedPaperDlg::OnCoverClicked() { FollowBox(kCoverBox, kCoverList); }
+void CAdvancedPaperDlg::OnFirstClicked() { FollowBox(kFirstBox, kFirstList); }
+void CAdvancedPaperDlg::OnLastClicked() { FollowBox(kLastBox, kLastList); }
+
+void CAdvancedPaperDlg::OnOK() {
+  SettingsRecord& r = context_.record;
+  for (const SpecialPage& page : kSpecialPages) {
+    r.SetInt(page.enabledField, IsDlgButtonChecked(page.box) == 1 ? 1 : 0);
+    r.SetInt(page.sourceField, OptionCombo(*GetDlgItem(page.list)).SelectedCode());
+  }
+  EndDialog(ui::kIdOk);
+}
+
+void CAdvancedPaperDlg::OnHelpButton() {
+  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(resources::kAdvancedPaperDialog, ui::HelpCommand::Context);
+}

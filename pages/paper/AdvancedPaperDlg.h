@@ -1,0 +1,35 @@
+// The advanced paper management dialog (dialog 121): three special pages of
+// a job, each with its own tray: a cover page before the document, the
+// first page of the document, a back page after it. Each tray list offers
+// "Papiergröße anpassen" and the PPD's trays, less those the PPD forbids with
+// the current paper size or that are not fitted. The record is written only
+// by OK.
+#pragma once
+
+#include <string>
+
+#include "app/DriverContext.h"
+#include "platform/ui/Dialog.h"
+
+class CAdvancedPaperDlg : public platform::ui::Dialog {
+ public:
+  CAdvancedPaperDlg(app::DriverContext& context, platform::ui::Window* owner);
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+ private:
+  void OnCoverClicked();
+  void OnFirstClicked();
+  void OnLastClicked();
+  void OnHelpButton();
+  // Enables a tray list while its box is ticked.
+  void FollowBox(int box, int list);
+  // The translation of the current paper option; false when the PPD has no
+  // PageSize feature or the walk meets an option without keyword or
+  // translation before it (the lists then stay empty).
+  bool CurrentPaperText(std::string& text) const;
+
+  app::DriverContext& context_;
+};

@@ -1,0 +1,218 @@
+#include "pages/paper/Paper.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/CodeTables.h"
+#include "app/HelpIds.h"
+#include "app/OptionCombo.h"
+#include "pages/paper/AdvancedPaperDlg.h"
+#include "pages/paper/CustomPaperDlg.h"
+#include "pages/paper/CustomSize.h"
+#include "pages/paper/PaperCodes.h"
+#include "resources/Dialogs.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using app::CodeTable;
+using app::OptionCombo;
+
+// Control ids of dialog 104.
+constexpr int kSize = 1020;
+constexpr int kSource = 1021;
+constexpr int kMedia = 1022;
+constexpr int kBin = 1023;
+constexpr int kAdvanced = 1024;
+constexpr int kBinLabel = 1025;
+constexpr int kConfigure = 1026;
+
+constexpr app::HelpId kPaperHelpIds[] = {104, 1020, 1021, 1022, 1023, 1024, 1026};
+
+constexpr int kMultipurpose = 257;     // paperSource: a multipurpose tray
+constexpr int kPrinterDefault = 247;   // mediaType: the printer's default media
+constexpr int kOneSided = 1;            // duplexMode: one-sided
+
+constexpr const char* kPrinterDefaultText = "Druckerstandard";
+
+// Appends an entry with its code as item data.
+void AddEntry(ui::Control& list, const char* text, int code) {
+  int index = list.AddString(text);
+  if (index >= 0) list.SetItemData(index, static_cast<std::uint32_t>(code));
+}
+
+// "Installiert" / "Nicht installiert" for an installed-option flag.
+const char* InstalledText(std::int64_t flag) { return flag ? "Installiert" : "Nicht installiert"; }
+
+}  // namespace
+
+CPaper::CPaper(app::DriverContext& context)
+    : PropertyPage(resources::Dialog(resources::kPaperPage)), context_(context) {}
+
+const ui::MessageMap* CPaper::GetMessageMap() const {
+  static const ui::MessageMap map = ui::MakeMessageMap<CPaper>({
+      {kSize, ui::Notify::CloseUp, &CPaper::OnSizeChosen},
+      {kSource, ui::Notify::CloseUp, &CPaper::OnSourceChosen},
+      {kMedia, ui::Notify::CloseUp, &CPaper::OnMediaChosen},
+      {kBin, ui::Notify::CloseUp, &CPaper::OnBinChosen},
+      {kAdvanced, ui::Notify::Clicked, &CPaper::OnAdvanced},
+      {kConfigure, ui::Notify::Clicked, &CPaper::OnConfigure},
+  });
+  return &map;
+}
+
+std::string CPaper::SelectedText(int id) const {
+  ui::Control* list = GetDlgItem(id);
+  std::string text;
+  if (list && list->GetCurSel() >= 0) list->GetItemText(list->GetCurSel(), text);
+  return text;
+}
+
+bool CPaper::OnSetActive() {
+  app::RegisterHelpIds(*this, kPaperHelpIds);
+  const ppd::PpdDatabase* db = context_.database;
+  ui::Control& sizes = *GetDlgItem(kSize);
+  OptionCombo sizeList(sizes);
+  const int paperSize = static_cast<int>(context_.record.GetInt("paperSize"));
+  sizes.ResetContent();
+  if (db && db->Text(db->customPageSizeCode)) {
+    AddEntry(sizes, paper::kCustomPaperName, paper::kCustomPaperSize);
+    sizeList.FillFromFeature(db, "PageSize", app::PaperSizeTable, paperSize);
+    sizeList.SelectCode(paperSize);
+  } else {
+    sizeList.FillFromFeature(db, "PageSize", app::PaperSizeTable, paperSize);
+  }
+  OnSizeChosen();
+  return PropertyPage::OnSetActive();
+}
+
+void CPaper::OnSizeChosen() {
+  const ppd::PpdDatabase* db = context_.database;
+  SettingsRecord& r = context_.record;
+  const int paperSize = OptionCombo(*GetDlgItem(kSize)).SelectedCode();
+  r.SetInt("paperSize", paperSize);
+
+  ui::Control& sources = *GetDlgItem(kSource);
+  OptionCombo sourceList(sources);
+  sources.ResetContent();
+  AddEntry(sources, paper::kMatchPaperSizeText, paper::kMatchPaperSize);
+  ui::Control& configure = *GetDlgItem(kConfigure);
+  if (paperSize == paper::kCustomPaperSize) {
+    configure.ShowWindow(true);
+    configure.EnableWindow(true);
+    // Only the multipurpose trays take the custom size; the last one is chosen.
+    int last = 0;
+    const ppd::PpdOption* option = nullptr;
+    if (db && db->FindOptions("InputSlot", &option)) {
+      for (; option; option = db->NextOption(option)) {
+        const char* keyword = db->Text(option->keyword);
+        const char* translation = db->Text(option->translation);
+        if (!keyword || !translation) continue;
+        if (CodeTable::CodeOf(app::InputSlotTable, keyword) != kMultipurpose) continue;
+        last = sources.AddString(translation);
+        sources.SetItemData(last, kMultipurpose);
+      }
+    }
+    sources.SetCurSel(last);
+  } else {
+    configure.ShowWindow(false);
+    configure.EnableWindow(false);
+    const int paperSource = static_cast<int>(r.GetInt("paperSource"));
+    sourceList.FillFromFeature(db, "InputSlot", app::InputSlotTable, paperSource);
+    sourceList.SelectCode(paperSource);
+  }
+  app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), sources, "InputSlot");
+  app::FilterByInstalledOptions(db, r, sources, "InputSlot");
+  OnSourceChosen();
+}
+
+void CPaper::OnSourceChosen() {
+  const ppd::PpdDatabase* db = context_.database;
+  SettingsRecord& r = context_.record;
+  r.SetInt("paperSource", OptionCombo(*GetDlgItem(kSource)).SelectedCode());
+
+  ui::Control& media = *GetDlgItem(kMedia);
+  OptionCombo mediaList(media);
+  media.ResetContent();
+  mediaList.FillFromFeature(db, "MediaType", app::MediaTypeTable, static_cast<int>(r.GetInt("mediaType")));
+  if (media.GetCount() > 0) {
+    app::RemoveConstrainedChoices(db, "InputSlot", SelectedText(kSource).c_str(), media, "MediaType");
+    app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), media, "MediaType");
+  }
+  if (media.GetCount() == 0) {
+    AddEntry(media, kPrinterDefaultText, kPrinterDefault);
+    media.SetCurSel(0);
+  }
+  OnMediaChosen();
+}
+
+void CPaper::OnMediaChosen() {
+  const ppd::PpdDatabase* db = context_.database;
+  SettingsRecord& r = context_.record;
+  r.SetInt("mediaType", OptionCombo(*GetDlgItem(kMedia)).SelectedCode());
+
+  ui::Control& bins = *GetDlgItem(kBin);
+  OptionCombo binList(bins);
+  bins.ResetContent();
+  binList.FillFromFeature(db, "OutputBin", app::OutputBinTable, static_cast<int>(r.GetInt("outputBin")));
+  if (bins.GetCount() > 0) {
+    app::RemoveConstrainedChoices(db, "MediaType", SelectedText(kMedia).c_str(), bins, "OutputBin");
+    app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), bins, "OutputBin");
+    app::RemoveConstrainedChoices(db, "Optionalstacker", InstalledText(r.GetInt("optionalStacker")), bins,
+                                  "OutputBin");
+    app::RemoveConstrainedChoices(db, "Optionalfinisher", InstalledText(r.GetInt("optionalFinisher")), bins,
+                                  "OutputBin");
+    app::RemoveConstrainedChoices(db, "OptionalMailbox", InstalledText(r.GetInt("optionalMailbox")), bins,
+                                  "OutputBin");
+  } else {
+    binListUnavailable_ = true;
+  }
+  if (binListUnavailable_) {
+    bins.EnableWindow(false);
+    if (ui::Control* label = GetDlgItem(kBinLabel)) label->EnableWindow(false);
+  }
+  r.SetInt("outputBin", binList.SelectedCode());
+}
+
+void CPaper::OnBinChosen() {
+  context_.record.SetInt("outputBin", OptionCombo(*GetDlgItem(kBin)).SelectedCode());
+}
+
+void CPaper::ForceSimplexOnConstraint(const char* keyword, const std::string& optionText) {
+  const ppd::PpdDatabase* db = context_.database;
+  if (!db) return;
+  int cursor = 0;
+  const char* otherKeyword = nullptr;
+  const char* otherOption = nullptr;
+  while (db->NextConstraint(keyword, optionText.c_str(), &otherKeyword, &otherOption, &cursor)) {
+    if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) context_.record.SetInt("duplexMode", kOneSided);
+  }
+}
+
+bool CPaper::OnKillActive() {
+  ForceSimplexOnConstraint("PageSize", SelectedText(kSize));
+  if (context_.record.GetInt("paperSize") == paper::kCustomPaperSize) context_.record.SetInt("duplexMode", kOneSided);
+  ForceSimplexOnConstraint("MediaType", SelectedText(kMedia));
+  paper::WriteCustomSizes(context_.record);
+  return PropertyPage::OnKillActive();
+}
+
+void CPaper::OnAdvanced() {
+  CAdvancedPaperDlg dialog(context_, this);
+  dialog.DoModal();
+}
+
+void CPaper::OnConfigure() {
+  SettingsRecord& r = context_.record;
+  const float width = r.GetFloat("customWidth");
+  const float height = r.GetFloat("customHeight");
+  const std::int64_t unit = r.GetInt("customUnit");
+  const std::uint16_t feed = r.FeedDirection();
+  CCustomPaperDlg dialog(context_, this);
+  if (dialog.DoModal() != ui::kIdOk) {
+    r.SetFloat("customWidth", width);
+    r.SetFloat("customHeight", height);
+    r.SetInt("customUnit", unit);
+    r.SetFeedDirection(feed);
+  }
+}

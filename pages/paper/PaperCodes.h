@@ -1,0 +1,10 @@
+// Record codes and list texts the Paper page and its dialogs share.
+#pragma once
+
+namespace paper {
+
+constexpr int kCustomPaperSize = 257;  // paperSize: the custom paper size
+constexpr int kMatchPaperSize = 7;     // tray code: the printer takes the tray that holds the paper size
+constexpr const char* kMatchPaperSizeText = "Papiergr\xF6\xDF" "e anpassen";
+
+}  // namespace paper

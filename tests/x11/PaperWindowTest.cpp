@@ -1,0 +1,157 @@
+// The Paper page and its two dialogs in a real window: psdriver starts psdlg
+// on the demo printer with the custom paper size chosen, real X input
+// (xdotool) opens the page, the advanced paper management dialog and the
+// custom paper size dialog, each is photographed, and the record comes back
+// to the driver with the size the user left alone.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "resources/Dialogs.h"
+#include "support/TempDir.h"
+#include "support/Watchdog.h"
+#include "x11/X11Support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int PxX(int du) { return du * 6 / 4; }
+int PxY(int du) { return du * 13 / 8; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+int Xdotool(std::vector<std::string> args, std::string* out = nullptr) {
+  args.insert(args.begin(), "xdotool");
+  return x11_test::Run(args, out);
+}
+
+// The first visible window whose name matches, "" when none shows up.
+std::string FindWindow(const std::string& name) {
+  std::string ids;
+  if (Xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &ids) != 0) return "";
+  return ids.substr(0, ids.find('\n'));
+}
+
+void WindowOrigin(const std::string& id, int& x, int& y) {
+  std::string geometry;
+  Xdotool({"getwindowgeometry", "--shell", id}, &geometry);
+  for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
+    if (geometry.rfind("X=", 0) == 0) x = std::stoi(geometry.substr(2));
+    if (geometry.rfind("Y=", 0) == 0) y = std::stoi(geometry.substr(2));
+  }
+}
+
+TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
+  test_support::Watchdog watchdog(std::chrono::seconds(120));
+  std::string why;
+  if (x11_test::SharedDisplay(&why).empty()) GTEST_SKIP() << "no X server for real-window tests: " << why;
+  const std::string psdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
+  ASSERT_TRUE(std::filesystem::exists(psdriver)) << psdriver;
+
+  test_support::TempDir dir("psdlg-x11-paper");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string registry = dir.File("registry.db"), dde = dir.File("dde"), frame = dir.File("first-frame"),
+                    out = dir.File("out.txt");
+  ASSERT_EQ(mkdir(dde.c_str(), 0700), 0);
+  setenv("PSDLG_REGISTRY", registry.c_str(), 1);
+  setenv("PSDLG_DDE_DIR", dde.c_str(), 1);
+  setenv("PSDLG_FIRST_FRAME_FILE", frame.c_str(), 1);
+  unsetenv("PSDLG_UI");
+  unsetenv("PSDLG_SCRIPT");
+  ASSERT_EQ(x11_test::Run({"sh", std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh", psdriver, registry}), 0);
+
+  int driver = x11_test::Start(
+      {"sh", "-c",
+       "exec \"$0\" properties --printer DEMO --set paperSize=257 --set paperSource=257 --set mediaType=1 "
+       "--set outputBin=1 --set coverPageEnabled=1 --set coverPageSource=7 --set customMinWidth=762 "
+       "--set customMaxWidth=2159 --set customMinHeight=1397 --set customMaxHeight=3556 --set customWidth=210 "
+       "--set customHeight=297 --set customUnit=1 --set feedDirection=9 --dump > \"$1\" 2>&1",
+       psdriver, out});
+  ASSERT_GT(driver, 0);
+  ASSERT_TRUE(WaitForFile(frame, 30s)) << "the sheet never reached the screen; psdriver said: " << ReadFile(out);
+  std::string sheet = FindWindow(".");
+  ASSERT_FALSE(sheet.empty());
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
+  int wx = 0, wy = 0;
+  WindowOrigin(sheet, wx, wy);
+  auto at = [&](int xdu, int ydu, int dx, int dy) {
+    return std::vector<std::string>{"mousemove", "--sync", std::to_string(wx + PxX(7 + xdu) + dx),
+                                    std::to_string(wy + PxY(21 + ydu) + dy), "click", "1", "sleep", "0.4"};
+  };
+
+  // The Paper page, second tab.
+  ASSERT_EQ(Xdotool({"key", "ctrl+Tab"}), 0);
+  std::this_thread::sleep_for(500ms);
+  auto page = x11_test::Screenshot(std::stoul(sheet), "paper-104-page");
+  ASSERT_TRUE(page.ok) << page.error;
+  EXPECT_GE(page.colours, 3);
+  EXPECT_GT(page.dark, 0.003);
+
+  // "Erweitertes Papiermanagement" (1024) opens dialog 121.
+  ASSERT_EQ(Xdotool(at(7, 130, 30, 7)), 0);
+  std::string advanced = FindWindow("Erweitertes Papiermanagement");
+  ASSERT_FALSE(advanced.empty()) << ReadFile(out);
+  std::this_thread::sleep_for(400ms);
+  auto shot121 = x11_test::Screenshot(std::stoul(advanced), "paper-121-advanced");
+  ASSERT_TRUE(shot121.ok) << shot121.error;
+  EXPECT_EQ(shot121.width, PxX(resources::Dialog(resources::kAdvancedPaperDialog).cx));
+  EXPECT_GT(shot121.dark, 0.003);
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  std::this_thread::sleep_for(400ms);
+
+  // "Konfigurieren" (1026), shown for the custom size, opens dialog 192.
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
+  ASSERT_EQ(Xdotool(at(184, 16, 20, 7)), 0);
+  std::string custom = FindWindow("benutzerdefiniertes");
+  ASSERT_FALSE(custom.empty()) << ReadFile(out);
+  std::this_thread::sleep_for(400ms);
+  auto shot192 = x11_test::Screenshot(std::stoul(custom), "paper-192-custom-size");
+  ASSERT_TRUE(shot192.ok) << shot192.error;
+  EXPECT_EQ(shot192.width, PxX(resources::Dialog(resources::kCustomPaperDialog).cx));
+  EXPECT_GT(shot192.dark, 0.003);
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  std::this_thread::sleep_for(400ms);
+
+  // The sheet's OK button, the first of the three right-aligned below the
+  // page (Enter would press Konfigurieren, which has the focus).
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
+  const int okLeft = page.width - PxX(7) - 3 * PxX(50) - 2 * PxX(4);
+  const int okTop = page.height - PxY(7) - PxY(14);
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(wx + okLeft + 20), std::to_string(wy + okTop + 8), "click",
+                     "1"}),
+            0);
+  EXPECT_EQ(x11_test::Reap(driver), 0);
+  std::string reply = ReadFile(out);
+  EXPECT_EQ(reply.rfind("OK\n", 0), 0u) << reply;
+  for (const char* line : {"\npaperSize=257\n", "\npaperSource=257\n", "\ncoverPageEnabled=1\n",
+                           "\ncustomWidth=210\n", "\ncustomUnit=1\n", "\nduplexMode=1\n"})
+    EXPECT_NE(reply.find(line), std::string::npos) << line << reply;
+}
+
+}  // namespace
