@@ -184,6 +184,14 @@ TEST_F(CupsQueueTest, ChoicesInTheSheetBecomeTheUsersOwnDefaults) {
   EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
 }
 
+TEST_F(CupsQueueTest, PaperChosenOnThePaperPageBecomesThePpdOption) {
+  AddQueue("kvx", kExamples + "KVXCL24.ppd");
+  Outcome r = Edit("kvx", "page \"Papier\"\nselect 1020 \"Letter\"\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "stored for kvx as your own defaults: PageSize=Letter\n")) << r.out;
+  EXPECT_TRUE(Has(LpOptions("kvx"), " PageSize=Letter")) << LpOptions("kvx");
+}
+
 TEST_F(CupsQueueTest, SystemStoresTheQueuesDefaultsOnTheServer) {
   AddQueue("kvx", kExamples + "KVXCL24.ppd", "-o Optionalduplexer=True");
   Outcome r = Edit("kvx", kLayoutScript, "--system");
