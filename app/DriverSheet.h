@@ -5,6 +5,7 @@
 
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
+#include "pages/overlay/Overlay.h"
 #include "pages/paper/Layout.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -15,10 +16,10 @@ class CDriverSheet : public platform::ui::PropertySheet {
 
  private:
   CLayout layout_;
+  COverlay overlay_;
   // Pages that show their templates until their own classes exist.
   app::CTemplatePage paper_;
   app::CTemplatePage features_;
-  app::CTemplatePage overlay_;
   app::CTemplatePage fonts_;
   app::CTemplatePage consumables_;
   app::CTemplatePage settings_;
