@@ -206,9 +206,9 @@ bool InitFontconfig() {
   static bool ok = false;
   std::call_once(once, [] {
     ok = FcInit() == FcTrue;
-    // Hands the configuration back at exit; fonts hold no fontconfig
-    // objects, only FreeType faces.
-    if (ok) std::atexit([] { FcFini(); });
+    // The configuration is not handed back at exit (FcFini): another user
+    // of fontconfig in the same process, such as the toolkit's font
+    // rendering, may still hold its caches then, and fontconfig aborts.
   });
   return ok;
 }
