@@ -154,7 +154,15 @@ TEST_F(OverlayEndToEndTest, AWatermarkAddedOnThePageIsStoredAndRenderedWithItsTe
 }
 
 TEST_F(OverlayEndToEndTest, AStoredProfileIsOfferedInTheNextRunAndDeletedFromTheRegistry) {
-  Outcome first = Properties("page \"Überlagerung\"\nclick 1082\ntype 1360 \"Hausmarke\"\nok\nok\n", "");
+  // Adding it: F1 and the editor's help button open their topics on the way.
+  Outcome first = Properties(
+      "page \"Überlagerung\"\n"
+      "focus 1079\nhelp\nexpect help 1079\n"
+      "click 1082\n"
+      "focus 1366\nhelp\nexpect help 1366\n"
+      "click 1379\nexpect help 115\n"
+      "type 1360 \"Hausmarke\"\nok\nok\n",
+      "");
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   EXPECT_EQ(ExportedBinary(ExportProfiles().out, "Hausmarke").size(), 148u);
 
