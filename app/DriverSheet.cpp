@@ -5,9 +5,9 @@
 CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* owner)
     : PropertySheet(context.record.GetText("modelName"), owner, 0),
       layout_(context),
-      overlay_(context),
       paper_(resources::kPaperPage),
       features_(resources::kFeaturesPage),
+      overlay_(context),
       fonts_(resources::kFontsPage),
       consumables_(resources::kConsumablesPage),
       settings_(resources::kSettingsPage),

@@ -16,10 +16,10 @@ class CDriverSheet : public platform::ui::PropertySheet {
 
  private:
   CLayout layout_;
-  COverlay overlay_;
   // Pages that show their templates until their own classes exist.
   app::CTemplatePage paper_;
   app::CTemplatePage features_;
+  COverlay overlay_;
   app::CTemplatePage fonts_;
   app::CTemplatePage consumables_;
   app::CTemplatePage settings_;
