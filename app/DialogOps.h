@@ -32,4 +32,9 @@ bool IsDosFileName(std::string_view text);
 // "Fehler". Returns whether a program was started.
 bool LaunchDownloadManager(std::string_view argument);
 
+// Tells the user that a typed number lies outside low..high: the task-modal
+// message "Der Wert ist außerhalb des Bereichs zwischen LOW und HIGH" under
+// the program's title.
+void ShowRangeMessage(int low, int high);
+
 }  // namespace app

@@ -7,7 +7,7 @@ CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* ow
       layout_(context),
       paper_(context),
       features_(context),
-      overlay_(resources::kOverlayPage),
+      overlay_(context),
       fonts_(context),
       consumables_(resources::kConsumablesPage),
       settings_(resources::kSettingsPage),

@@ -7,6 +7,7 @@
 #include "app/TemplatePage.h"
 #include "pages/features/Features.h"
 #include "pages/fonts/Fonts.h"
+#include "pages/overlay/Overlay.h"
 #include "pages/paper/Layout.h"
 #include "pages/paper/Paper.h"
 #include "pages/printer/About.h"
@@ -22,7 +23,7 @@ class CDriverSheet : public platform::ui::PropertySheet {
   CLayout layout_;
   CPaper paper_;
   CFeatures features_;
-  app::CTemplatePage overlay_;
+  COverlay overlay_;
   CFonts fonts_;
   app::CTemplatePage consumables_;
   app::CTemplatePage settings_;

@@ -509,3 +509,11 @@ void Font::Rasterize(std::string_view text, int32_t x, int32_t y, GrayBitmap* bi
 }
 
 }  // namespace platform::gdi
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig's configuration stays until the process ends (no FcFini, see
+// InitFontconfig). Fontconfig links its objects through offsets the leak
+// checker cannot follow, so sanitizer builds leave fontconfig's own
+// allocations out of the leak report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -1,0 +1,3 @@
+list(APPEND PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Overlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WatermarkDlg.cpp)
