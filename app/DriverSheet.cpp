@@ -9,8 +9,8 @@ CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* ow
       features_(resources::kFeaturesPage),
       overlay_(resources::kOverlayPage),
       fonts_(resources::kFontsPage),
-      consumables_(resources::kConsumablesPage),
-      settings_(resources::kSettingsPage),
+      consumables_(context),
+      settings_(context),
       about_(resources::kAboutPage) {
   AddPage(&layout_);
   AddPage(&paper_);

@@ -6,6 +6,8 @@
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
 #include "pages/paper/Layout.h"
+#include "pages/printer/Consumables.h"
+#include "pages/printer/Settings.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDriverSheet : public platform::ui::PropertySheet {
@@ -20,7 +22,7 @@ class CDriverSheet : public platform::ui::PropertySheet {
   app::CTemplatePage features_;
   app::CTemplatePage overlay_;
   app::CTemplatePage fonts_;
-  app::CTemplatePage consumables_;
-  app::CTemplatePage settings_;
+  CConsumables consumables_;
+  CSettings settings_;
   app::CTemplatePage about_;
 };

@@ -1,0 +1,4 @@
+list(APPEND PAGES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PrinterAddress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Consumables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp)
