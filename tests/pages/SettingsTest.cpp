@@ -101,6 +101,24 @@ TEST_F(SettingsTest, OptionListsMoveItemsAndTheirFlags) {
   Expect({{"optionalDisk", 1}, {"optionalBin", 0}});
 }
 
+TEST_F(SettingsTest, OnlyKnownKeywordsAreListedUnderTheirTranslationOrElseTheirKeyword) {
+  test_support::CompiledPpd ppd(std::string(PSDLG_SOURCE_DIR) + "/tests/pages/fixtures/settings.ppd");
+  ASSERT_NE(ppd.get(), nullptr);
+  context_.database = ppd.get();
+  Set({{"optionalFinisher", 1}});
+  FakePrinter printer({.rows = {{"Unteres Fach", 5, 500, "Blatt", 2}}});
+  // Keywords compare exactly: "optionaldisk" and "InstalledMemory" are not
+  // listed. The lower tray with a level needs OptionalBin: quick
+  // configuration fits it; the disk is decided by the scalar (unknown here).
+  Run("expect 1140 items \"Festplatte\" \"Zusatzfach\"\n"
+      "expect 1143 items \"Optionalfinisher\"\n"
+      "click 1144\n"
+      "expect 1140 items \"Festplatte\"\n"
+      "expect 1143 items \"Optionalfinisher\" \"Zusatzfach\"\n"
+      "ok\n");
+  Expect({{"optionalBin", 1}, {"optionalFinisher", 1}, {"optionalDisk", 0}});
+}
+
 TEST_F(SettingsTest, ProbeStatusFollowsCommunityAddressAndAnswer) {
   struct Case {
     const char* what;
