@@ -147,21 +147,29 @@ TEST_F(PrinterPagesWindowTest, ASilentPrinterLeavesTheWindowPaintingWhileThePage
   std::uint16_t port = 0;
   ASSERT_EQ(net::LocalPort(silent, &port), 0);
   setenv("PSDLG_SNMP_PORT", std::to_string(port).c_str(), 1);
-  setenv("PSDLG_SNMP_WAIT_MS", "600", 1);  // five sends: 3 s for the first query
+  // Five sends of a second each: the page waits 5 s for the scalars and 5 s
+  // for the first GET of the walk.
+  setenv("PSDLG_SNMP_WAIT_MS", "1000", 1);
 
   const std::string id = StartSheet("first-frame-silent");
   ASSERT_FALSE(id.empty());
   auto layout = x11_test::Screenshot(std::stoul(id), "psdlg-silent-0-layout");
+  ASSERT_TRUE(layout.ok) << layout.error;
   GoToConsumables();  // the page now waits for the printer
-  std::this_thread::sleep_for(700ms);
-  auto waiting = x11_test::Screenshot(std::stoul(id), "psdlg-silent-1-waiting");
-  ASSERT_TRUE(layout.ok && waiting.ok) << layout.error << waiting.error;
-  // The Consumables page was drawn while the query waits: not the Layout
-  // page any more (its preview picture's colours are gone).
+  // The Consumables page is drawn while the query waits: the Layout page's
+  // preview colours go away. A window that did not paint during the wait
+  // would go on showing the Layout page for ten seconds.
+  x11_test::Shot waiting;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    std::this_thread::sleep_for(200ms);
+    waiting = x11_test::Screenshot(std::stoul(id), "psdlg-silent-1-waiting");
+    ASSERT_TRUE(waiting.ok) << waiting.error;
+  } while (waiting.colours == layout.colours && std::chrono::steady_clock::now() - start < 4s);
   EXPECT_NE(layout.colours, waiting.colours) << layout.png << " " << waiting.png;
   // Input during the wait is not taken: Return (OK) is dropped.
   ASSERT_EQ(Xdotool({"key", "Return"}), 0);
-  std::this_thread::sleep_for(8s);  // both queries give up
+  std::this_thread::sleep_for(11s);  // both queries give up
   auto after = x11_test::Screenshot(std::stoul(id), "psdlg-silent-2-no-information");
   ASSERT_TRUE(after.ok) << after.error;
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);  // Cancel
