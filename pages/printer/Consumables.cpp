@@ -50,6 +50,14 @@ const ui::MessageMap* CConsumables::GetMessageMap() const {
 
 bool CConsumables::OnInitDialog() {
   app::RegisterHelpIds(*this, kHelpIds);
+  // Until the first answer is shown the page is drawn empty, not with the
+  // template's placeholders ("Static", "NAME LABEL"): the window keeps
+  // painting while the first query waits.
+  SetDlgItemText(kTitleLine, "");
+  SetDlgItemText(kFirstTitle, "");
+  for (int slot = 0; slot < kSlots; ++slot)
+    for (int base : {kSlotName, kSlotValue, kSlotBar, kSlotCapacity})
+      if (ui::Control* c = GetDlgItem(base + slot)) c->ShowWindow(false);
   return PropertyPage::OnInitDialog();
 }
 

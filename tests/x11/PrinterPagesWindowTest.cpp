@@ -153,20 +153,25 @@ TEST_F(PrinterPagesWindowTest, ASilentPrinterLeavesTheWindowPaintingWhileThePage
 
   const std::string id = StartSheet("first-frame-silent");
   ASSERT_FALSE(id.empty());
-  auto layout = x11_test::Screenshot(std::stoul(id), "psdlg-silent-0-layout");
-  ASSERT_TRUE(layout.ok) << layout.error;
-  GoToConsumables();  // the page now waits for the printer
-  // The Consumables page is drawn while the query waits: the Layout page's
-  // preview colours go away. A window that did not paint during the wait
-  // would go on showing the Layout page for ten seconds.
+  for (int i = 0; i < 4; ++i) {  // to the Fonts page, the one before
+    ASSERT_EQ(Xdotool({"key", "ctrl+Tab"}), 0);
+    std::this_thread::sleep_for(300ms);
+  }
+  std::this_thread::sleep_for(500ms);
+  auto before = x11_test::Screenshot(std::stoul(id), "psdlg-silent-0-fonts");
+  ASSERT_TRUE(before.ok) << before.error;
+  ASSERT_EQ(Xdotool({"key", "ctrl+Tab"}), 0);  // the Consumables page now waits for the printer
+  // The Consumables page is drawn while the query waits. A window that did
+  // not paint during the wait would go on showing the Fonts page.
   x11_test::Shot waiting;
+  auto differs = [&] { return waiting.colours != before.colours || waiting.dark != before.dark; };
   const auto start = std::chrono::steady_clock::now();
   do {
     std::this_thread::sleep_for(200ms);
     waiting = x11_test::Screenshot(std::stoul(id), "psdlg-silent-1-waiting");
     ASSERT_TRUE(waiting.ok) << waiting.error;
-  } while (waiting.colours == layout.colours && std::chrono::steady_clock::now() - start < 4s);
-  EXPECT_NE(layout.colours, waiting.colours) << layout.png << " " << waiting.png;
+  } while (!differs() && std::chrono::steady_clock::now() - start < 4s);
+  EXPECT_TRUE(differs()) << "still the Fonts page: " << before.png << " " << waiting.png;
   // Input during the wait is not taken: Return (OK) is dropped.
   ASSERT_EQ(Xdotool({"key", "Return"}), 0);
   std::this_thread::sleep_for(11s);  // both queries give up
