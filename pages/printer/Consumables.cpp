@@ -9,18 +9,12 @@
 #include "resources/Dialogs.h"
 
 namespace {
-
 namespace ui = platform::ui;
+}  // namespace
 
-// Control ids of dialog 109.
-constexpr int kTitleLine = 1160;
-constexpr int kFirstTitle = 1161;   // title of the first group, or the no-information message
-constexpr int kSlotName = 1162;     // + slot
-constexpr int kSlotValue = 1182;    // + slot
-constexpr int kSlotBar = 1202;      // + slot
-constexpr int kSlotCapacity = 1222; // + slot
-constexpr int kRefresh = 1242;
-constexpr int kSlots = 20;
+// File-local names live in a namespace of their own: the pages library may
+// be compiled as one unit.
+namespace consumables_page {
 
 constexpr app::HelpId kHelpIds[] = {109, 1242};
 
@@ -33,7 +27,7 @@ struct Group {
   const char* title;
 };
 
-}  // namespace
+}  // namespace consumables_page
 
 CConsumables::CConsumables(app::DriverContext& context)
     : PropertyPage(resources::Dialog(resources::kConsumablesPage)),
@@ -49,7 +43,7 @@ const ui::MessageMap* CConsumables::GetMessageMap() const {
 }
 
 bool CConsumables::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
+  app::RegisterHelpIds(*this, consumables_page::kHelpIds);
   // Until the first answer is shown the page is drawn empty, not with the
   // template's placeholders ("Static", "NAME LABEL"): the window keeps
   // painting while the first query waits.
@@ -96,7 +90,7 @@ void CConsumables::FillPage(const std::string& address) {
   const std::int32_t count = status_[snmp::kStatusSupplyRows].result;
   const int rowsLooked = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(rows_.size()));
   const bool colour = context_.record.GetInt("colorDevice") != 0;
-  const Group groups[] = {
+  const consumables_page::Group groups[] = {
       {snmp::kSupplyInputTray, snmp::kSupplyInputTray, "Eingangsf\xE4" "cher:"},
       {snmp::kSupplyOutputBin, snmp::kSupplyOutputBin, "Ausgangsf\xE4" "cher:"},
       {snmp::kSupplyTonerFirst, snmp::kSupplyTonerLast, colour ? "Toner :" : "Toner:"},
@@ -105,7 +99,7 @@ void CConsumables::FillPage(const std::string& address) {
 
   int slot = 0;
   bool anyGroupShown = false;
-  for (const Group& group : groups) {
+  for (const consumables_page::Group& group : groups) {
     bool titled = false;
     for (int i = 0; i < rowsLooked; ++i) {
       const snmp::SupplyRow& row = rows_[i];
@@ -134,7 +128,8 @@ void CConsumables::FillPage(const std::string& address) {
         bar->SetRange(0, 100);
         capacity = row.unit;
       }
-      if (capacity.size() > kCapacityLabelChars) capacity.resize(kCapacityLabelChars);
+      if (capacity.size() > consumables_page::kCapacityLabelChars)
+        capacity.resize(consumables_page::kCapacityLabelChars);
       SetDlgItemText(kSlotCapacity + slot, capacity);
       SetDlgItemInt(kSlotValue + slot, row.level);
       bar->SetPos(row.level);

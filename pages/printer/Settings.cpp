@@ -11,21 +11,12 @@
 #include "resources/Dialogs.h"
 
 namespace {
-
 namespace ui = platform::ui;
+}  // namespace
 
-// Control ids of dialog 108.
-constexpr int kPossible = 1140;     // list of options not fitted
-constexpr int kAdd = 1141;
-constexpr int kRemove = 1142;
-constexpr int kInstalled = 1143;    // list of fitted options
-constexpr int kQuickConfigure = 1144;
-constexpr int kCommunity = 1145;
-constexpr int kAddress = 1146;
-constexpr int kStatusLine = 1147;
-constexpr int kAuthor = 1148;
-constexpr int kHost = 1149;
-constexpr int kChargeNumber = 1150;
+// File-local names live in a namespace of their own: the pages library may
+// be compiled as one unit.
+namespace settings_page {
 
 constexpr app::HelpId kHelpIds[] = {108, 1140, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1149, 1150};
 
@@ -85,7 +76,7 @@ const char* const kStatusTexts[] = {
 
 constexpr int kAddressChars = 15;  // printerAddress holds 15 characters and a NUL
 
-}  // namespace
+}  // namespace settings_page
 
 CSettings::CSettings(app::DriverContext& context)
     : PropertyPage(resources::Dialog(resources::kSettingsPage)),
@@ -114,23 +105,23 @@ void CSettings::Enable(int id, bool enable) {
 }
 
 bool CSettings::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
+  app::RegisterHelpIds(*this, settings_page::kHelpIds);
   ui::WaitCursor cursor;
   for (int id : {kAuthor, kHost, kChargeNumber}) GetDlgItem(id)->LimitText(63);
   GetDlgItem(kCommunity)->LimitText(31);
   // The record holds 15 characters of the address: a longer name cannot be
   // typed, rather than being cut into another host's name.
-  GetDlgItem(kAddress)->LimitText(kAddressChars);
+  GetDlgItem(kAddress)->LimitText(settings_page::kAddressChars);
 
   if (const ppd::PpdDatabase* db = context_.database) {
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
       const char* keyword = db->Text(f->keyword);
-      const int known = KnownIndex(keyword);
+      const int known = settings_page::KnownIndex(keyword);
       if (known < 0) continue;
       // An OpenUI statement without a translation shows its keyword.
       const char* text = db->Text(f->translation);
       if (!text || !*text) text = keyword;
-      const bool fitted = context_.record.GetInt(kKnownOptions[known].flag) != 0;
+      const bool fitted = context_.record.GetInt(settings_page::kKnownOptions[known].flag) != 0;
       ui::Control& list = *GetDlgItem(fitted ? kInstalled : kPossible);
       list.SetItemData(list.AddString(text), static_cast<std::uint32_t>(known));
     }
@@ -154,7 +145,7 @@ bool CSettings::OnSetActive() {
 bool CSettings::OnKillActive() {
   SettingsRecord& r = context_.record;
   const std::string model = r.GetText("modelName");
-  for (const TrayModel& m : kTrayModels) {
+  for (const settings_page::TrayModel& m : settings_page::kTrayModels) {
     if (model != m.modelName) continue;
     const auto bin = r.GetInt("optionalBin");
     for (const char* flag : m.sharedFlags)
@@ -181,7 +172,8 @@ void CSettings::MoveItem(int from, int to, int index, bool fitted) {
   const std::uint32_t data = source.GetItemData(index);
   source.DeleteString(index);
   target.SetItemData(target.AddString(text), data);
-  if (data < std::size(kKnownOptions)) context_.record.SetInt(kKnownOptions[data].flag, fitted ? 1 : 0);
+  if (data < std::size(settings_page::kKnownOptions))
+    context_.record.SetInt(settings_page::kKnownOptions[data].flag, fitted ? 1 : 0);
 }
 
 void CSettings::OnAddClicked() {
@@ -197,7 +189,7 @@ void CSettings::OnRemoveClicked() {
 }
 
 void CSettings::MarkFitted(const char* keyword, bool fitted) {
-  const int known = KnownIndex(keyword);
+  const int known = settings_page::KnownIndex(keyword);
   if (known < 0) return;
   const int from = fitted ? kPossible : kInstalled;
   ui::Control& source = *GetDlgItem(from);
@@ -227,7 +219,7 @@ void CSettings::OnChargeNumberLeft() {
 
 void CSettings::ShowState(ProbeState state) {
   state_ = state;
-  SetDlgItemText(kStatusLine, kStatusTexts[state]);
+  SetDlgItemText(kStatusLine, settings_page::kStatusTexts[state]);
 }
 
 void CSettings::Probe() {
@@ -266,7 +258,7 @@ void CSettings::QuickConfigure() {
         std::string name(row.name);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const RowRule& rule : kRowRules) {
+        for (const settings_page::RowRule& rule : settings_page::kRowRules) {
           if (name != rule.rowName || std::strcmp(keyword, rule.keyword) != 0) continue;
           if (row.kind == rule.fittedKind && row.capacity != 0)
             MarkFitted(keyword, true);

@@ -61,7 +61,8 @@ class PrinterPagesWindowTest : public ::testing::Test {
     setenv("PSDLG_DDE_DIR", dde.c_str(), 1);
     unsetenv("PSDLG_UI");
     unsetenv("PSDLG_SCRIPT");
-    ASSERT_EQ(x11_test::Run({"sh", std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh", psdriver_, registry_}), 0);
+    const std::string setup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
+    ASSERT_EQ(x11_test::Run({"sh", setup, psdriver_, registry_}), 0);
   }
 
   // Starts psdriver with the printer pages and waits for the sheet; returns
