@@ -9,8 +9,8 @@ CDriverSheet::CDriverSheet(app::DriverContext& context, platform::ui::Window* ow
       features_(context),
       overlay_(context),
       fonts_(context),
-      consumables_(resources::kConsumablesPage),
-      settings_(resources::kSettingsPage),
+      consumables_(context),
+      settings_(context),
       about_(context) {
   AddPage(&layout_);
   AddPage(&paper_);

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "app/DriverContext.h"
-#include "app/TemplatePage.h"
 #include "pages/features/Features.h"
 #include "pages/fonts/Fonts.h"
 #include "pages/overlay/Overlay.h"
 #include "pages/paper/Layout.h"
 #include "pages/paper/Paper.h"
 #include "pages/printer/About.h"
+#include "pages/printer/Consumables.h"
+#include "pages/printer/Settings.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDriverSheet : public platform::ui::PropertySheet {
@@ -25,7 +26,7 @@ class CDriverSheet : public platform::ui::PropertySheet {
   CFeatures features_;
   COverlay overlay_;
   CFonts fonts_;
-  app::CTemplatePage consumables_;
-  app::CTemplatePage settings_;
+  CConsumables consumables_;
+  CSettings settings_;
   CAbout about_;
 };

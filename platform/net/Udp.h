@@ -99,6 +99,15 @@ std::int32_t BytesWaiting(SocketHandle socket, std::uint32_t* count);
 // as the peer's port being closed) ends the wait with that error.
 std::int32_t WaitForData(SocketHandle socket, std::int32_t timeoutMs, bool* ready);
 
+// How WaitForData sleeps on the calling thread. By default it sleeps in the
+// system; a program with windows installs a wait that runs its message loop
+// meanwhile (platform/ui/ModalWait.h). The wait returns when the socket may
+// be readable or `timeoutMs` has passed (true), or false when it was
+// abandoned (the program is quitting): WaitForData then reports the time as
+// up. Returns the wait that was installed before; nullptr restores the default.
+using SocketWait = bool (*)(SocketHandle socket, std::int32_t timeoutMs);
+SocketWait SetSocketWait(SocketWait wait);
+
 // Closes the socket; kInvalidSocket is accepted.
 void CloseSocket(SocketHandle socket);
 

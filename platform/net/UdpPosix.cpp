@@ -74,6 +74,9 @@ sockaddr_in MakeAddress(std::uint32_t address, std::uint16_t port) {
 
 bool Started() { return startCount.load() > 0; }
 
+// The wait WaitForData uses on this thread instead of poll(), when one is set.
+thread_local SocketWait g_socketWait = nullptr;
+
 }  // namespace
 
 std::int32_t StartSocketLayer(std::uint8_t wantMajor, std::uint8_t wantMinor,
@@ -231,6 +234,12 @@ std::int32_t BytesWaiting(SocketHandle socket, std::uint32_t* count) {
   return 0;
 }
 
+SocketWait SetSocketWait(SocketWait wait) {
+  SocketWait previous = g_socketWait;
+  g_socketWait = wait;
+  return previous;
+}
+
 std::int32_t WaitForData(SocketHandle socket, std::int32_t timeoutMs, bool* ready) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
@@ -241,12 +250,21 @@ std::int32_t WaitForData(SocketHandle socket, std::int32_t timeoutMs, bool* read
     // Round up, so a wait never ends a fraction of a millisecond early.
     int leftMs = left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
     pollfd entry{fd, POLLIN, 0};
-    int rc = ::poll(&entry, 1, leftMs);
+    int rc;
+    if (g_socketWait && leftMs > 0) {
+      if (!g_socketWait(socket, leftMs)) return 0;  // abandoned: as if the time ran out
+      rc = ::poll(&entry, 1, 0);
+    } else {
+      rc = ::poll(&entry, 1, leftMs);
+    }
     if (rc < 0) {
       if (errno == EINTR) continue;
       return FailErrno("poll");
     }
-    if (rc == 0) return 0;  // time is up
+    if (rc == 0) {
+      if (!g_socketWait || Clock::now() >= deadline) return 0;  // time is up
+      continue;  // the installed wait may return early
+    }
     if (entry.revents & POLLNVAL) return Fail(kSockNotSocket);
     std::uint32_t waiting = 0;
     if (std::int32_t error = BytesWaiting(socket, &waiting)) return error;

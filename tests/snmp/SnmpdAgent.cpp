@@ -71,19 +71,19 @@ std::string SnmpdAgent::Log() const {
   return text.str();
 }
 
-bool SnmpdAgent::Start(const std::string& community, std::string& error) {
+bool SnmpdAgent::Start(const std::string& community, std::string& error, const std::string& printerFile) {
   std::random_device random;
   folder_ = fs::temp_directory_path() / ("psdlg-snmpd-" + std::to_string(random()));
   fs::create_directories(folder_ / "persist");
   // The port is free when chosen but may be taken before snmpd binds it.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (StartOnce(community, error)) return true;
+    if (StartOnce(community, printerFile, error)) return true;
     Stop();
   }
   return false;
 }
 
-bool SnmpdAgent::StartOnce(const std::string& community, std::string& error) {
+bool SnmpdAgent::StartOnce(const std::string& community, const std::string& printerFile, std::string& error) {
   const std::string snmpd = FindSnmpd();
   const std::string python = FindProgram("python3", {"/usr/bin"});
   if (snmpd.empty() || python.empty()) {
@@ -97,7 +97,7 @@ bool SnmpdAgent::StartOnce(const std::string& community, std::string& error) {
     conf << "agentaddress udp:127.0.0.1:" << port_ << "\n"
          << "rocommunity " << community << " 127.0.0.1\n"
          << "pass_persist " << snmp::VendorArcText() << " " << python << " " << script.string() << " "
-         << snmp::kVendorEnterpriseNumber << "\n";
+         << snmp::kVendorEnterpriseNumber << (printerFile.empty() ? "" : " " + printerFile) << "\n";
   }
   const std::string conf = (folder_ / "snmpd.conf").string();
   const std::string log = (folder_ / "snmpd.log").string();

@@ -23,8 +23,9 @@ class SnmpdAgent {
   static std::string FindSnmpd();
 
   // Starts the agent and waits until it answers a GET. Returns false with
-  // `error` set when it cannot be started.
-  bool Start(const std::string& community, std::string& error);
+  // `error` set when it cannot be started. `printerFile` (optional) is a JSON
+  // description of the printer to serve (see fixtures/printer-mib.py).
+  bool Start(const std::string& community, std::string& error, const std::string& printerFile = {});
   void Stop();
 
   std::uint16_t Port() const { return port_; }
@@ -32,7 +33,7 @@ class SnmpdAgent {
   std::string Log() const;
 
  private:
-  bool StartOnce(const std::string& community, std::string& error);
+  bool StartOnce(const std::string& community, const std::string& printerFile, std::string& error);
 
   std::filesystem::path folder_;
   std::uint16_t port_ = 0;

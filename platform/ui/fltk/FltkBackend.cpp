@@ -453,10 +453,12 @@ std::string FromUtf8(std::string_view utf8) {
 }
 
 namespace {
+// Input reaches only the window in front, and only while it is enabled (a
+// modal-style wait disables it).
 bool BelongsToFront(Window& window) {
   Window* top = &window;
   while (top->GetParent()) top = top->GetParent();
-  return top == FrontWindow();
+  return top == FrontWindow() && top->IsWindowEnabled();
 }
 }  // namespace
 
@@ -471,7 +473,7 @@ void PostAction(std::uint64_t serial, std::function<void(Control&)> action) {
 
 void PostFrontAction(std::function<void(Window&)> action) {
   loop::MessageLoop::Current().PostTask([action = std::move(action)] {
-    if (Window* front = FrontWindow()) action(*front);
+    if (Window* front = FrontWindow(); front && front->IsWindowEnabled()) action(*front);
     if (g_backend) g_backend->MarkDirty();
   });
 }

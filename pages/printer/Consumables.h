@@ -1,0 +1,45 @@
+// The Consumables page (dialog 109): asks the printer over SNMP for its
+// supply table each time the page is shown and on "Aktualisieren", and shows
+// up to 20 rows in two columns of slots, grouped as input trays, output
+// bins, toner and maintenance elements, each with its name, level (number
+// and bar) and capacity. It changes nothing in the record but the printer's
+// address once that has been found.
+#pragma once
+
+#include "app/DriverContext.h"
+#include "platform/ui/PropertySheet.h"
+#include "snmp/PrinterQueries.h"
+
+class CConsumables : public platform::ui::PropertyPage {
+ public:
+  explicit CConsumables(app::DriverContext& context);
+
+  bool OnInitDialog() override;
+  // Asks the printer again and fills the page.
+  bool OnSetActive() override;
+  const platform::ui::MessageMap* GetMessageMap() const override;
+
+ private:
+  // Control ids of dialog 109; slot k uses the four ids kSlot... + k.
+  enum : int {
+    kTitleLine = 1160,
+    kFirstTitle = 1161,  // title of the first group, or the no-information message
+    kSlotName = 1162,
+    kSlotValue = 1182,
+    kSlotBar = 1202,
+    kSlotCapacity = 1222,
+    kRefresh = 1242,
+    kSlots = 20,
+  };
+
+  void OnRefreshClicked();
+  // Queries the printer (when community and address are known) and fills the page.
+  void Refresh();
+  // Shows the status list's and the table's contents.
+  void FillPage(const std::string& address);
+
+  app::DriverContext& context_;
+  snmp::StatusList status_;     // the page's own copy; results -1 before any answer
+  snmp::ColumnList columns_;
+  snmp::SupplyTable rows_{};    // empty before any answer
+};
