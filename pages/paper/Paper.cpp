@@ -100,10 +100,12 @@ void CPaper::OnSizeChosen() {
   if (paperSize == paper::kCustomPaperSize) {
     configure.ShowWindow(true);
     configure.EnableWindow(true);
-    // Only the multipurpose trays take the custom size; the last one is chosen.
-    int last = 0;
+    // Only the multipurpose trays take the custom size; the last one is
+    // chosen, "Papiergröße anpassen" when the PPD has trays but none of them.
+    // A PPD without trays leaves the list without a selection.
     const ppd::PpdOption* option = nullptr;
     if (db && db->FindOptions("InputSlot", &option)) {
+      int last = 0;
       for (; option; option = db->NextOption(option)) {
         const char* keyword = db->Text(option->keyword);
         const char* translation = db->Text(option->translation);
@@ -112,8 +114,8 @@ void CPaper::OnSizeChosen() {
         last = sources.AddString(translation);
         sources.SetItemData(last, kMultipurpose);
       }
+      sources.SetCurSel(last);
     }
-    sources.SetCurSel(last);
   } else {
     configure.ShowWindow(false);
     configure.EnableWindow(false);

@@ -235,6 +235,20 @@ const PaperCase kCases[] = {
      {{"paperSize", 9}, {"paperSource", 7}, {"mediaType", 247}, {"outputBin", -1}, {"duplexMode", 2}}, {}},
     {"without trays a stored tray selects nothing", "paper-sizes-only.ppd", {{"paperSource", 1}}, {},
      "expect 1021 selected none\nok\n", {{"paperSource", -1}}, {}},
+    {"the custom size on a printer without trays selects no source", "paper-custom-no-trays.ppd",
+     {{"paperSize", 257}, {"paperSource", 7}}, {},
+     "expect 1020 selected \"Benutzerdefin. Papierformat\"\n"
+     "expect 1021 items \"" UTF8_MATCH "\"\n"
+     "expect 1021 selected none\n"
+     "expect 1026 visible\n"
+     "ok\n",
+     {{"paperSize", 257}, {"paperSource", -1}, {"duplexMode", 1}}, {}},
+    {"the custom size with trays but no multipurpose tray takes Papiergroesse anpassen",
+     "paper-custom-no-multipurpose.ppd", {{"paperSize", 257}, {"paperSource", 1}}, {},
+     "expect 1021 items \"" UTF8_MATCH "\"\n"
+     "expect 1021 selected \"" UTF8_MATCH "\"\n"
+     "ok\n",
+     {{"paperSize", 257}, {"paperSource", 7}}, {}},
 
     // The custom paper size dialog.
     {"unit switches take the shown value back; cancel restores the size", "paper.ppd", {{"paperSize", 257}}, {},
