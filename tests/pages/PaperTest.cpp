@@ -125,8 +125,8 @@ TEST_P(PaperScriptTest, Runs) {
     auto after = std::as_const(context.record).Bytes(f.name);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << f.name << " changed";
   }
-  // Leaving the page (OK of the sheet) always writes the custom size in
-  // hundredths of a millimetre; Cancel leaves nothing behind.
+  // Leaving the page (OK of the sheet) and "Speichern" write the custom size
+  // in hundredths of a millimetre; a script without either leaves nothing.
   const std::string value = CustomSizes();
   if (std::strstr(c.script, "\nok\n") || std::strncmp(c.script, "ok\n", 3) == 0) {
     ASSERT_EQ(value.size(), 80u);
@@ -288,6 +288,10 @@ const PaperCase kCases[] = {
      "expect dialog 104\n"
      "ok\n",
      {{"customUnit", 0}, {"feedDirection", 8}}, {{"customWidth", 8.5f * 25.4f}, {"customHeight", 8.5f * 25.4f}}},
+    {"Speichern writes the registry at once, also when the sheet is then cancelled", "paper.ppd",
+     {{"paperSize", 257}}, {},
+     "click 1026\nclick 1510\ntype 1506 \"8\"\nok\nexpect dialog 104\ncancel\n",
+     {{"customUnit", 0}}, {{"customWidth", 8.0f * 25.4f}}},
     {"the width maximum passes and is stored cut to hundredths", "paper.ppd", {{"paperSize", 257}}, {},
      "click 1026\ntype 1506 \"215.90\"\nok\nexpect dialog 104\nexpect messages 0\nok\n", {},
      {{"customWidth", 215.9f}}},
