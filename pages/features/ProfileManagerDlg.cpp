@@ -120,7 +120,8 @@ void CProfileManagerDlg::OnDelete() {
     return;
   }
   const int parentSelection = parent_.GetCurSel();
-  const int position = features::FindExact(parent_, description);
+  // The declared profile's own item: a PPD choice of the same text stays.
+  const int position = features::FindExact(parent_, description, static_cast<std::uint32_t>(storedCode_));
 
   features::DeleteStoredProfile(context_.record, list, storedCode_);
   if (position >= 0) {

@@ -163,11 +163,16 @@ void DeleteStoredProfile(const SettingsRecord& record, platform::ui::Control& li
 }
 
 void SelectStoredProfileItem(platform::ui::Control& list, std::string_view name, std::int32_t code) {
-  int index = list.FindStringExact(-1, name);
+  // Only the stored items count: a PPD choice that reads like the name is
+  // another profile, and choosing it would change the code on OK.
+  auto storedItem = [&](int i) { return static_cast<std::int32_t>(list.GetItemData(i)) == code; };
+  int index = -1;
+  for (int i = 0; i < list.GetCount() && index < 0; ++i)
+    if (storedItem(i) && platform::text::EqualNoCase1252(list.GetItemText(i), name)) index = i;
   if (index < 0 && name.size() == kRecordNameChars) {
     for (int i = 0; i < list.GetCount(); ++i) {
       std::string text = list.GetItemText(i);
-      if (static_cast<std::int32_t>(list.GetItemData(i)) == code && text.size() > name.size() &&
+      if (storedItem(i) && text.size() > name.size() &&
           platform::text::EqualNoCase1252(std::string_view(text).substr(0, name.size()), name)) {
         index = i;
         break;

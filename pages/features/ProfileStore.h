@@ -83,7 +83,8 @@ bool SelectStoredProfileName(SettingsRecord& record, std::string_view text, std:
 void DeleteStoredProfile(const SettingsRecord& record, platform::ui::Control& list, std::int32_t code);
 
 // Selects in `list` the stored profile the record's name field names: the
-// item whose whole text equals `name` without regard to case; failing that,
+// item with the stored code whose whole text equals `name` without regard to
+// case (a PPD choice of the same text is not chosen); failing that,
 // when `name` fills the 31 characters of the field (it may have been cut on
 // the way in), the first item with the stored code whose text begins with
 // it. No selection when neither exists.

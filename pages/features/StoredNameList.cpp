@@ -25,4 +25,10 @@ int FindExact(const platform::ui::Control& list, std::string_view text) {
   return -1;
 }
 
+int FindExact(const platform::ui::Control& list, std::string_view text, std::uint32_t data) {
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.GetItemData(i) == data && list.GetItemText(i) == text) return i;
+  return -1;
+}
+
 }  // namespace features

@@ -23,4 +23,8 @@ int InsertStoredName(platform::ui::Control& list, std::string_view text, std::ui
 // Index of the item whose text equals `text` byte for byte, or -1.
 int FindExact(const platform::ui::Control& list, std::string_view text);
 
+// The same among the items whose item data is `data` only: a stored name may
+// read like one of the PPD choices before it.
+int FindExact(const platform::ui::Control& list, std::string_view text, std::uint32_t data);
+
 }  // namespace features

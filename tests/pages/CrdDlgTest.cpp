@@ -127,6 +127,17 @@ TEST_F(CrdDlgTest, LoadedFilesListedForEveryModelAndKeptOnCancel) {
   EXPECT_EQ(context_.record.GetText("csaProfileName"), "Fruehere Datei.csa");
 }
 
+TEST_F(CrdDlgTest, LoadedFileNamedLikeAPpdChoiceStaysChosen) {
+  // A file without extension may be named like a PPD colour space.
+  features::ProfileEntry entry{"sRGB", "sRGB", "/daten/sRGB"};
+  ASSERT_TRUE(features::StoreProfile(Record("", {}), entry, features::kStoredColorSpace));
+  SettingsRecord r = Record("Farbtest C1", {{"crdColorSpace", 131}});
+  r.SetText("csaProfileName", "sRGB");
+  Run("color.ppd", r, "expect 1404 items \"sRGB\" \"Apple RGB\" \"Druckvorstufe\" \"Keiner\" \"sRGB\"\nok\n");
+  EXPECT_EQ(context_.record.GetInt("crdColorSpace"), 131);
+  EXPECT_EQ(context_.record.GetText("csaProfileName"), "sRGB");
+}
+
 TEST_F(CrdDlgTest, LoadingAFileRecordsItsNameAndPath) {
   // The colour folder exists: the file dialog starts there.
   std::filesystem::create_directories(data_.path() + "/psdlg/color/HALVOR-KVX");

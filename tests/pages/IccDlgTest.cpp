@@ -145,6 +145,27 @@ TEST_F(IccDlgTest, OpeningWithStoredAndMissingProfiles) {
   EXPECT_EQ(context_.record.GetInt("colorSimulation"), 113);
 }
 
+TEST_F(IccDlgTest, StoredProfileNamedLikeAPpdChoice) {
+  // A declared profile may carry the translation of a PPD choice ("Apple RGB").
+  Declare(features::kStoredRgbSource, "Apple RGB", "APPLE.ICC");
+  SettingsRecord r = Record({{"rgbSource", 108}});
+  r.SetText("rgbSourceProfileName", "Apple RGB");
+  const char* items = "expect 1420 items \"sRGB\" \"Apple RGB\" \"Geräte-RGB\" \"Keine\" \"Apple RGB\"\n";
+
+  // Opening and OK keep the stored profile, not the PPD choice.
+  Run<CIccDlg>("color.ppd", r, std::string(items) + "ok\n");
+  EXPECT_EQ(context_.record.GetInt("rgbSource"), 108);
+  EXPECT_EQ(context_.record.GetText("rgbSourceProfileName"), "Apple RGB");
+
+  // Deleting it removes its own item; the PPD choice stays in the list.
+  Run<CIccDlg>("color.ppd", r,
+               std::string(items) +
+                   "click 1421\nexpect 1440 selected \"Apple RGB\"\nclick 1443\nexpect 1440 items\nok\n"
+                   "expect 1420 items \"sRGB\" \"Apple RGB\" \"Geräte-RGB\" \"Keine\"\n"
+                   "expect 1420 selected \"sRGB\"\nok\n");
+  EXPECT_EQ(context_.record.GetInt("rgbSource"), 101);
+}
+
 TEST_F(IccDlgTest, WithoutDestinationFeatureTheListIsDisabled) {
   Run<CIccDlg>("color-plain.ppd", Record({{"destinationProfile", 137}, {"colorSimulation", 114}}),
                "expect 1424 disabled\nexpect 1425 disabled\nexpect 1424 items\n"
