@@ -246,6 +246,15 @@ const FeaturesCase kPageCases[] = {
      {{"colorSetCode", 0}}, {{"colorSetName", "Benutzer"}}},
     {"no PPD database: empty lists, nothing written", "", {{"resolutionCode", 3}}, {},
      "expect 1040 selected none\nok\n", {{"resolutionCode", 3}, {"resolutionDpi", 600}}},
+    {"no PPD database: the dialogs open with empty lists and write -1 for them", "",
+     {{"defaultHalftone", 2}, {"printQuality", 1}, {"tonerSaver", 1}, {"halftoneImages", 2}, {"eodMode", 1},
+      {"eodPosition", 2}},
+     {},
+     "click 1041\nexpect 1260 items\nexpect 1264 disabled\nclick 1261\nexpect 1480 items\nok\nok\n"
+     "click 1046\nexpect 1327 items\nexpect 1328 selected \"Ende\"\nok\n"
+     "click 1047\nok\nok\n",
+     {{"defaultHalftone", -1}, {"printQuality", -1}, {"tonerSaver", 0}, {"halftoneImages", -1}, {"eodMode", -1},
+      {"eodPosition", 2}}},
 };
 
 const FeaturesCase kGraphicsCases[] = {
