@@ -116,7 +116,9 @@ void CGraphicsOptionsDlg::InitTonerSaver() {
     }
   }
   // The toner saver cannot be combined with the current resolution when a
-  // constraint against that resolution names MiserMode.
+  // constraint against that resolution names MiserMode. Without a named
+  // resolution (no Resolution feature, or the record's resolution is not
+  // offered) the walk finds nothing and the box shows the record's setting.
   bool forbidden = false;
   int cursor = 0;
   const char* otherKeyword = nullptr;

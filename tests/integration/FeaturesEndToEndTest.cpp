@@ -83,6 +83,27 @@ TEST_F(FeaturesEndToEndTest, ThePageAndItsDialogsWriteTheRecordTheDriverGetsBack
     EXPECT_TRUE(Has(r.out, "\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
 }
 
+TEST_F(FeaturesEndToEndTest, TheHalftoneListsAndTheTextFieldsComeBackToo) {
+  Outcome r = Properties("DEMO",
+                         "page \"Funktionen\"\n"
+                         "click 1041\nclick 1261\nexpect dialog 119\n"
+                         "select 1480 \"Farbe glatt\"\nselect 1481 \"Hoch\"\nok\n"
+                         "select 1260 \"Niedrig\"\nselect 1262 \"Fein\"\nclick 1266\nok\n"
+                         "click 1046\nclick 1324\ntype 1325 \"C:\\\\PS\\\\KOPF.PS\"\nclick 1322\n"
+                         "select 1327 \"HP\"\nok\n"
+                         "click 1047\ntype 1344 \"150\"\nclick 1345\ntype 1346 \"PROBE\"\n"
+                         "click 1349\ntype 1350 \"druck@example.org\"\nok\n"
+                         "ok\n",
+                         "--set optionalDisk=1 --set halftoneGraphics=1 --dump");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line :
+       {"defaultHalftone=3", "printQuality=1", "mirrorImage=1", "halftoneImages=4", "halftoneText=2",
+        "halftoneGraphics=1", "printPsErrors=1", "useExternalHeader=1", "externalHeaderPath=\"C:\\\\PS\\\\KOPF.PS\"",
+        "eodMode=2", "scaling=150", "proofAndPrint=1", "proofFileName=\"PROBE\"", "emailNotify=1",
+        "emailAddress=\"druck@example.org\""})
+    EXPECT_TRUE(Has(r.out, "\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
+}
+
 TEST_F(FeaturesEndToEndTest, AMonochromePrinterShowsNoColourSets) {
   Outcome r = Properties("DEMOMONO",
                          "page \"Funktionen\"\n"

@@ -246,6 +246,15 @@ const FeaturesCase kPageCases[] = {
      {{"colorSetCode", 0}}, {{"colorSetName", "Benutzer"}}},
     {"no PPD database: empty lists, nothing written", "", {{"resolutionCode", 3}}, {},
      "expect 1040 selected none\nok\n", {{"resolutionCode", 3}, {"resolutionDpi", 600}}},
+    {"no PPD database: the dialogs open with empty lists and write -1 for them", "",
+     {{"defaultHalftone", 2}, {"printQuality", 1}, {"tonerSaver", 1}, {"halftoneImages", 2}, {"eodMode", 1},
+      {"eodPosition", 2}},
+     {},
+     "click 1041\nexpect 1260 items\nexpect 1264 disabled\nclick 1261\nexpect 1480 items\nok\nok\n"
+     "click 1046\nexpect 1327 items\nexpect 1328 selected \"Ende\"\nok\n"
+     "click 1047\nok\nok\n",
+     {{"defaultHalftone", -1}, {"printQuality", -1}, {"tonerSaver", 0}, {"halftoneImages", -1}, {"eodMode", -1},
+      {"eodPosition", 2}}},
 };
 
 const FeaturesCase kGraphicsCases[] = {
@@ -287,6 +296,12 @@ const FeaturesCase kGraphicsCases[] = {
      "click 1041\nexpect 1264 enabled\nexpect 1264 checked\nok\nok\n", {{"tonerSaver", 1}}},
     {"... and can still be switched off", "features-mono.ppd", {{"colorDevice", 0}, {"tonerSaver", 1}}, {},
      "click 1041\nclick 1264\nok\nok\n", {{"tonerSaver", 0}}},
+    {"a resolution the PPD does not offer names no constraint: the box shows the record", "features.ppd",
+     {{"resolutionCode", 4}, {"tonerSaver", 1}}, {},
+     "click 1041\nexpect 1264 enabled\nexpect 1264 checked\nok\nok\n", {{"tonerSaver", 1}}},
+    {"no resolutions in the PPD: the box shows the record's toner saver, so OK keeps it",
+     "features-noresolution.ppd", {{"colorDevice", 0}, {"tonerSaver", 1}}, {},
+     "click 1041\nexpect 1264 enabled\nexpect 1264 checked\nok\nok\n", {{"tonerSaver", 1}}},
     {"no halftone methods, print quality or end-of-job modes in the PPD", "features-mono.ppd",
      {{"colorDevice", 0}, {"defaultHalftone", 2}, {"printQuality", 1}, {"halftoneImages", 2}, {"halftoneText", 2},
       {"halftoneGraphics", 2}},
