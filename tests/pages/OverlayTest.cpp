@@ -13,6 +13,7 @@
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
 #include "app/WatermarkProfile.h"
+#include "pages/RecordingProgram.h"
 #include "pages/overlay/Overlay.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/registry/Registry.h"
@@ -432,6 +433,20 @@ INSTANTIATE_TEST_SUITE_P(Overlay, OverlayScriptTest, ::testing::ValuesIn(kCases)
                          [](const ::testing::TestParamInfo<OverlayCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+// The download button starts the maker's program with the argument 1.
+TEST_F(OverlayScriptTest, DownloadProgramStartedWithOne) {
+  test_support::RecordingProgram program(dir_.path());
+  reg::RegKey key;
+  ASSERT_EQ(key.Create("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\HKProfDl.exe"), reg::kRegOk);
+  ASSERT_EQ(key.SetString("", "\"" + program.Path() + "\""), reg::kRegOk);
+  app::DriverContext context;
+  context.record = BaseRecord();
+  std::string failure;
+  EXPECT_EQ(RunSheet(context, "click 1084\nexpect messages 0\nok\n", failure), ui::kIdOk);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(program.WaitForArguments(), "1\n");
+}
 
 // The 8.3 rule as the page applies it when a name edit loses the focus and
 // when the page is left.
