@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "app/CodeTables.h"
 #include "app/OptionCombo.h"
@@ -71,6 +72,13 @@ bool LoadWatermarkProfile(SettingsRecord& record, int editMode) {
   // keeps the defaults in the fields it does not reach.
   if (data.size() < kWatermarkProfileSize) SetWatermarkDefaults(record, editMode);
   std::memcpy(record.Data() + kWatermarkProfileOffset, data.data(), data.size());
+  // A value written by another program may fill a text field to its last
+  // byte; the record's texts always end inside their fields, as the driver
+  // reads them.
+  for (const char* field : {"watermarkName", "watermarkText", "watermarkFont"}) {
+    std::span<std::uint8_t> bytes = record.Bytes(field);
+    if (!std::memchr(bytes.data(), 0, bytes.size())) bytes.back() = 0;
+  }
   return true;
 }
 

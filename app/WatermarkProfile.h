@@ -54,7 +54,8 @@ std::string WatermarkProfileKey(std::string_view printerName);
 // Loads the stored profile named watermarkName of the record's printer into
 // the record. When there is none, when it cannot be read or when it holds
 // more than 148 bytes, sets the defaults (with `editMode`) and returns false.
-// A shorter value is laid over the defaults.
+// A shorter value is laid over the defaults. A text that fills its field
+// to the last byte is ended there.
 bool LoadWatermarkProfile(SettingsRecord& record, int editMode);
 
 // Stores the record's block as the profile named watermarkName (nothing when

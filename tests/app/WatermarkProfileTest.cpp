@@ -171,6 +171,29 @@ TEST_F(WatermarkProfileTest, UnusableValuesGiveTheDefaults) {
   EXPECT_TRUE(IsDefault(unnamed));
 }
 
+TEST_F(WatermarkProfileTest, TextsOfAForeignValueEndInsideTheirFields) {
+  // A value of the right size whose texts fill their fields to the last byte.
+  FillBlock("Voll", "x");
+  std::string bytes(148, 'A');
+  bytes.replace(128, 20, std::string(20, '\0'));  // the numbers behind the texts
+  StoreValue("Voll", bytes);
+  EXPECT_TRUE(app::LoadWatermarkProfile(record_, 0));
+  EXPECT_EQ(record_.GetText("watermarkName"), std::string(31, 'A'));
+  EXPECT_EQ(record_.GetText("watermarkText"), std::string(63, 'A'));
+  EXPECT_EQ(record_.GetText("watermarkFont"), std::string(31, 'A'));
+  for (int end : {818 + 31, 850 + 63, 914 + 31}) EXPECT_EQ(record_.Data()[end], 0) << end;
+
+  // Texts that end inside their fields are taken byte for byte, bytes
+  // behind their ends included.
+  FillBlock("Sauber", "Text");
+  app::WatermarkProfile profile = app::TakeWatermarkProfile(record_);
+  profile[20] = 'z';  // behind the name's end
+  StoreValue("Sauber", std::string(profile.begin(), profile.end()));
+  FillBlock("Sauber", "anders");
+  EXPECT_TRUE(app::LoadWatermarkProfile(record_, 0));
+  EXPECT_EQ(app::TakeWatermarkProfile(record_), profile);
+}
+
 TEST_F(WatermarkProfileTest, SaveWithoutNameStoresNothing) {
   FillBlock("", "x");
   app::SaveWatermarkProfile(record_);

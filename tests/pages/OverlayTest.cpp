@@ -13,6 +13,7 @@
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
 #include "app/WatermarkProfile.h"
+#include "pages/RecordingProgram.h"
 #include "pages/overlay/Overlay.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/registry/Registry.h"
@@ -432,6 +433,48 @@ INSTANTIATE_TEST_SUITE_P(Overlay, OverlayScriptTest, ::testing::ValuesIn(kCases)
                          [](const ::testing::TestParamInfo<OverlayCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+// A profile stored by another program under a name longer than a record
+// holds is listed whole; chosen, the record names it cut, so deleting finds
+// no such value: the list stays as it was and the choice goes to Kein.
+TEST_F(OverlayScriptTest, AFailedDeletionKeepsTheListAndChoosesKein) {
+  const std::string longName(40, 'L');
+  SettingsRecord block = BaseRecord();
+  block.SetText("watermarkName", longName);
+  const app::WatermarkProfile profile = app::TakeWatermarkProfile(block);
+  {
+    reg::RegKey key;
+    ASSERT_EQ(key.Create(kProfilesKey), reg::kRegOk);
+    ASSERT_EQ(key.SetBinary(longName, std::string(profile.begin(), profile.end())), reg::kRegOk);
+  }
+  app::DriverContext context;
+  context.record = BaseRecord();
+  std::string failure;
+  const std::string items = "expect 1079 items " + kPredefined + " \"" + longName + "\"\n";
+  EXPECT_EQ(RunSheet(context,
+                     "select 1079 \"" + longName + "\"\nexpect 1083 enabled\nclick 1083\n" + items +
+                         "expect 1079 selected \"Kein\"\nexpect 1081 disabled\nexpect 1083 disabled\nok\n",
+                     failure),
+            ui::kIdOk);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(context.record.GetInt("watermarkCode"), 1);
+  EXPECT_EQ(context.record.GetText("watermarkName"), "Kein");
+  EXPECT_EQ(StoredNames(), std::vector<std::string>{longName});
+}
+
+// The download button starts the maker's program with the argument 1.
+TEST_F(OverlayScriptTest, DownloadProgramStartedWithOne) {
+  test_support::RecordingProgram program(dir_.path());
+  reg::RegKey key;
+  ASSERT_EQ(key.Create("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\HKProfDl.exe"), reg::kRegOk);
+  ASSERT_EQ(key.SetString("", "\"" + program.Path() + "\""), reg::kRegOk);
+  app::DriverContext context;
+  context.record = BaseRecord();
+  std::string failure;
+  EXPECT_EQ(RunSheet(context, "click 1084\nexpect messages 0\nok\n", failure), ui::kIdOk);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(program.WaitForArguments(), "1\n");
+}
 
 // The 8.3 rule as the page applies it when a name edit loses the focus and
 // when the page is left.
