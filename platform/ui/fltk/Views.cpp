@@ -97,7 +97,7 @@ class Hook : public W {
       // change could start work that waits in the loop (a printer query on
       // leaving an edit) with the window disabled, and the click, arriving
       // meanwhile, would be dropped.
-      if (std::is_base_of_v<Fl_Button, W> && Fl::event() == FL_PUSH)
+      if (std::is_base_of_v<Fl_Button, W> && Fl::event() == FL_PUSH && Fl::event_inside(this))
         focusOnRelease_ = true;
       else
         UserFocus(serial_);
