@@ -130,11 +130,27 @@ TEST_F(PrinterPagesWindowTest, ConsumablesWithTheirBarsServedBySnmpd) {
   std::this_thread::sleep_for(800ms);
   auto settings = x11_test::Screenshot(std::stoul(id), "psdlg-settings-snmpd");
   ASSERT_TRUE(settings.ok) << settings.error;
+  // With the mouse from the community edit straight to "Schnell konfigurieren":
+  // the press takes the focus from the edit, which probes the printer again;
+  // the click then configures (the printer reports its disk). A point of the
+  // page in dialog units; its client area starts 10 px right of and 34 px
+  // below the sheet's corner.
+  auto clickPage = [&](int xdu, int ydu) {
+    return Xdotool({"mousemove", "--window", id, std::to_string(10 + xdu * 6 / 4 + 6),
+                    std::to_string(34 + ydu * 13 / 8 + 6), "click", "1"});
+  };
+  ASSERT_EQ(clickPage(90, 139), 0);  // 1145
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(clickPage(141, 95), 0);  // 1144
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(clickPage(260, 139), 0);  // 1148, so that Return means OK
+  std::this_thread::sleep_for(300ms);
   ASSERT_EQ(Xdotool({"key", "Return"}), 0);  // OK
   EXPECT_EQ(x11_test::Reap(driver_), 0);
   const std::string reply = ReadFile(out_);
   EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
   EXPECT_NE(reply.find("printerAddress"), std::string::npos) << "the address found for the port goes back: " << reply;
+  EXPECT_NE(reply.find("optionalDisk=1"), std::string::npos) << "quick configuration fits the disk: " << reply;
 }
 
 TEST_F(PrinterPagesWindowTest, ASilentPrinterLeavesTheWindowPaintingWhileThePageWaits) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
@@ -90,12 +91,26 @@ class Hook : public W {
   Hook(std::uint64_t serial, int x, int y, int w, int h) : W(x, y, w, h), serial_(serial) {}
   int handle(int event) override {
     int used = W::handle(event);
-    if (event == FL_FOCUS && used) UserFocus(serial_);
+    if (event == FL_FOCUS && used) {
+      // A mouse press on a button: the click it ends in moves the model's
+      // focus itself, in the same step as the click. Moved apart, the focus
+      // change could start work that waits in the loop (a printer query on
+      // leaving an edit) with the window disabled, and the click, arriving
+      // meanwhile, would be dropped.
+      if (std::is_base_of_v<Fl_Button, W> && Fl::event() == FL_PUSH && Fl::event_inside(this))
+        focusOnRelease_ = true;
+      else
+        UserFocus(serial_);
+    } else if (event == FL_RELEASE && focusOnRelease_) {
+      focusOnRelease_ = false;
+      if (!Fl::event_inside(this)) UserFocus(serial_);  // released elsewhere: no click, only the focus
+    }
     return used;
   }
 
  protected:
   std::uint64_t serial_;
+  bool focusOnRelease_ = false;
 };
 
 // ---- widgets ----
