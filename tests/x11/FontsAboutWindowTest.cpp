@@ -5,6 +5,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +140,25 @@ TEST(FontsAboutWindow, BothPagesDrawnAndAnAddressButtonPressedWithTheMouse) {
                            "+repage", crop}),
             0);
   EXPECT_EQ(x11_test::ColourShare(crop, "#FFFFFF"), 0.0) << crop;
+  // The product text's lines are centred in their edit (7, 80, 229 x 90
+  // dialog units): the first line, trimmed to its glyphs, leaves the same
+  // margin on both sides.
+  {
+    const int inset = 4, lineHeight = 12;
+    const int left = area.left + PxX(7) + inset, top = area.top + PxY(80) + inset;
+    const int width = PxX(229) - 2 * inset;
+    std::string info;
+    ASSERT_EQ(x11_test::Run({"convert", aboutShot.png, "-crop",
+                             std::to_string(width) + "x" + std::to_string(lineHeight) + "+" + std::to_string(left) +
+                                 "+" + std::to_string(top),
+                             "+repage", "-fuzz", "20%", "-trim", "-format", "%w %X", "info:-"},
+                            &info),
+              0);
+    int glyphs = 0, offset = 0;
+    ASSERT_EQ(std::sscanf(info.c_str(), "%d %d", &glyphs, &offset), 2) << info;
+    ASSERT_GT(glyphs, width / 2) << info;  // the line was found
+    EXPECT_LE(std::abs(offset - (width - offset - glyphs)), 3) << info << " in " << width;
+  }
   EXPECT_TRUE(pressedModel);
   EXPECT_EQ(browser.WaitForArguments(), "http://www.example.com/\n");
   // Leaving with OK stored the default table, copied on the first visit.

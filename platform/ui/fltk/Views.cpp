@@ -719,6 +719,41 @@ class EditView final : public ControlView {
   }
 };
 
+// A read-only multi-line edit with centred lines (FLTK's inputs only align
+// left): a sunken box that draws the text itself, each line centred and
+// broken at words.
+class CentredText final : public Fl_Box {
+ public:
+  CentredText(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+  void draw() override {
+    draw_box();
+    const int dx = Fl::box_dx(box()) + 1, dy = Fl::box_dy(box()) + 1;
+    draw_label(x() + dx, y() + dy, w() - 2 * dx, h() - 2 * dy, align());
+  }
+};
+
+class CentredEditView final : public ControlView {
+ public:
+  CentredEditView(Control& c, Fl_Group* g, int ox, int oy) : ControlView(c, ox, oy) {
+    Rect r = c.GetRectInParent();
+    auto* box = new CentredText(ox + r.left, oy + r.top, r.Width(), r.Height());
+    box->box(FL_DOWN_BOX);
+    box->color(Rgb(kFaceGray));
+    box->labelsize(FL_NORMAL_SIZE);
+    box->align(FL_ALIGN_CENTER | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+    widget_ = box;
+    g->add(box);
+  }
+  void SyncKind(Control& c) override {
+    std::string want = Normalize(ToLabel(c.GetWindowText()));
+    if (labelSet_ && want == label_) return;
+    label_ = want;
+    labelSet_ = true;
+    widget_->copy_label(want.c_str());
+    widget_->redraw();
+  }
+};
+
 // Item texts of a list as menu items.
 class MenuItems {
  public:
@@ -993,7 +1028,9 @@ std::unique_ptr<ControlView> ControlView::Create(Control& c, Fl_Group* g, int ox
     case ControlKind::CheckBox: view = std::make_unique<CheckView<false>>(c, g, ox, oy); break;
     case ControlKind::RadioButton: view = std::make_unique<CheckView<true>>(c, g, ox, oy); break;
     case ControlKind::Edit:
-      if (c.HasStyle(style::kMultiLine))
+      if (c.HasStyle(style::kMultiLine) && c.HasStyle(style::kCentered) && c.HasStyle(style::kReadOnly))
+        view = std::make_unique<CentredEditView>(c, g, ox, oy);
+      else if (c.HasStyle(style::kMultiLine))
         view = std::make_unique<EditView<Fl_Multiline_Input>>(c, g, ox, oy);
       else
         view = std::make_unique<EditView<Fl_Input>>(c, g, ox, oy);
