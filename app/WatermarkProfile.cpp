@@ -6,6 +6,7 @@
 
 #include "app/CodeTables.h"
 #include "app/OptionCombo.h"
+#include "app/PrinterKey.h"
 #include "platform/registry/Registry.h"
 
 namespace app {
@@ -13,7 +14,6 @@ namespace {
 
 namespace reg = platform::registry;
 
-constexpr const char* kPrintersKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr const char* kProfilesSubKey = "\\Watermark Profiles";
 constexpr std::int32_t kStoredProfileCode = 8;   // watermarkCode of a stored profile
 constexpr std::uint32_t kMaxListedBytes = 260;   // longest name or data the list reads
@@ -53,9 +53,20 @@ void ApplyWatermarkProfile(SettingsRecord& record, const WatermarkProfile& profi
   std::memcpy(record.Data() + kWatermarkProfileOffset, profile.data(), kWatermarkProfileSize);
 }
 
-std::string WatermarkProfileKey(std::string_view printerName) {
-  return std::string(kPrintersKey) + std::string(printerName) + kProfilesSubKey;
+std::string WatermarkProfileKey(std::string_view printerName) { return PrinterSubKey(printerName, kProfilesSubKey); }
+
+namespace {
+
+// Opens the printer's profile key for reading, or with `create` creates it
+// for writing. False when it cannot, or when the printer name names no key
+// of its own (empty, or holding a backslash).
+bool OpenProfileKey(reg::RegKey& key, const SettingsRecord& record, bool create) {
+  const std::string path = WatermarkProfileKey(record.GetText("printerName"));
+  if (path.empty()) return false;
+  return (create ? key.Create(path) : key.Open(path, reg::RegAccess::Read)) == reg::kRegOk;
 }
+
+}  // namespace
 
 bool LoadWatermarkProfile(SettingsRecord& record, int editMode) {
   // Reading needs no write access and creates nothing: a printer without the
@@ -63,7 +74,7 @@ bool LoadWatermarkProfile(SettingsRecord& record, int editMode) {
   reg::RegKey key;
   std::uint32_t type = 0;
   std::string data;
-  if (key.Open(WatermarkProfileKey(record.GetText("printerName")), reg::RegAccess::Read) != reg::kRegOk ||
+  if (!OpenProfileKey(key, record, false) ||
       key.QueryValue(record.GetText("watermarkName"), type, data, kWatermarkProfileSize) != reg::kRegOk) {
     SetWatermarkDefaults(record, editMode);
     return false;
@@ -86,14 +97,14 @@ void SaveWatermarkProfile(const SettingsRecord& record) {
   const std::string name = record.GetText("watermarkName");
   if (name.empty()) return;
   reg::RegKey key;
-  if (key.Create(WatermarkProfileKey(record.GetText("printerName"))) != reg::kRegOk) return;
+  if (!OpenProfileKey(key, record, true)) return;
   const WatermarkProfile profile = TakeWatermarkProfile(record);
   key.SetBinary(name, std::string_view(reinterpret_cast<const char*>(profile.data()), profile.size()));
 }
 
 bool DeleteWatermarkProfile(const SettingsRecord& record) {
   reg::RegKey key;
-  if (key.Create(WatermarkProfileKey(record.GetText("printerName"))) != reg::kRegOk) return false;
+  if (!OpenProfileKey(key, record, true)) return false;
   return key.DeleteValue(record.GetText("watermarkName")) == reg::kRegOk;
 }
 
@@ -101,7 +112,7 @@ void FillWatermarkList(platform::ui::Control& list, const SettingsRecord& record
   list.ResetContent();
   OptionCombo(list).FillFromTable(WatermarkTextTable, 0);
   reg::RegKey key;
-  if (key.Open(WatermarkProfileKey(record.GetText("printerName")), reg::RegAccess::Read) != reg::kRegOk) return;
+  if (!OpenProfileKey(key, record, false)) return;
   char name[kMaxListedBytes + 1];
   std::uint8_t data[kMaxListedBytes];
   for (std::uint32_t index = 0;; ++index) {

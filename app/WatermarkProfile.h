@@ -48,7 +48,9 @@ void SetWatermarkDefaults(SettingsRecord& record, int editMode);
 WatermarkProfile TakeWatermarkProfile(const SettingsRecord& record);
 void ApplyWatermarkProfile(SettingsRecord& record, const WatermarkProfile& profile);
 
-// The registry key (below HKEY_LOCAL_MACHINE) of the printer's stored profiles.
+// The registry key (below HKEY_LOCAL_MACHINE) of the printer's stored
+// profiles; empty when the printer name names no key of its own (empty, or
+// holding a backslash), and then nothing is read or stored.
 std::string WatermarkProfileKey(std::string_view printerName);
 
 // Loads the stored profile named watermarkName of the record's printer into

@@ -5,7 +5,7 @@
 
 #include "app/CodeTables.h"
 #include "app/OptionCombo.h"
-#include "pages/features/PrinterKey.h"
+#include "app/PrinterKey.h"
 #include "pages/features/StoredNameList.h"
 #include "platform/registry/Registry.h"
 
@@ -84,7 +84,7 @@ void ApplySetting(SettingsRecord& record, const char* keyword, const char* value
 
 }  // namespace
 
-std::string ColorSetKeyPath(const SettingsRecord& record) { return PrinterSubKey(record, "\\Color Profiles\\"); }
+std::string ColorSetKeyPath(const SettingsRecord& record) { return app::PrinterSubKey(record, "\\Color Profiles\\"); }
 
 bool IsPredefinedColorSetCode(std::int32_t code) { return CodeTable::NameOf(app::CustomColorTable, code) != nullptr; }
 

@@ -5,7 +5,6 @@ list(APPEND PAGES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HalftoneDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostScriptOptionsDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentOptionsDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PrinterKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoredNameList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorSetStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp

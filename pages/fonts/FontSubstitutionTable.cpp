@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/PrinterKey.h"
 #include "platform/registry/Registry.h"
 
 namespace pages {
@@ -9,7 +10,6 @@ namespace {
 
 namespace reg = platform::registry;
 
-constexpr const char* kPrintersKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr const char* kFontSubValue = "FontSub";
 constexpr const char* kDefaultFontSubValue = "DfltFontSub";
 constexpr const char* kResidentFontsValue = "RESFONT";
@@ -24,11 +24,19 @@ std::string_view NextText(std::string_view bytes, size_t& pos) {
   return text;
 }
 
+// Opens (or with `create` creates) the printer's PrinterDriverData key.
+// False when it cannot, or when the printer name names no key of its own.
+bool OpenDriverDataKey(reg::RegKey& key, std::string_view printerName, reg::RegAccess access, bool create) {
+  const std::string path = PrinterDriverDataKey(printerName);
+  if (path.empty()) return false;
+  return (create ? key.Create(path, access) : key.Open(path, access)) == reg::kRegOk;
+}
+
 // A value of the printer's key whatever its type; false when the key or the
 // value cannot be read.
 bool ReadPrinterValue(std::string_view printerName, const char* name, std::string& data) {
   reg::RegKey key;
-  if (key.Open(PrinterDriverDataKey(printerName), reg::RegAccess::Read) != reg::kRegOk) return false;
+  if (!OpenDriverDataKey(key, printerName, reg::RegAccess::Read, false)) return false;
   std::uint32_t type = 0;
   return key.QueryValue(name, type, data) == reg::kRegOk;
 }
@@ -75,7 +83,7 @@ void FontSubstitutionTable::Set(std::string_view systemFont, std::string_view re
 }
 
 std::string PrinterDriverDataKey(std::string_view printerName) {
-  return std::string(kPrintersKey).append(printerName).append("\\PrinterDriverData");
+  return app::PrinterSubKey(printerName, "\\PrinterDriverData");
 }
 
 bool ReadFontSubstitution(std::string_view printerName, FontSubstitutionTable& table) {
@@ -87,13 +95,13 @@ bool ReadFontSubstitution(std::string_view printerName, FontSubstitutionTable& t
 
 bool WriteFontSubstitution(std::string_view printerName, const FontSubstitutionTable& table) {
   reg::RegKey key;
-  if (key.Create(PrinterDriverDataKey(printerName)) != reg::kRegOk) return false;
+  if (!OpenDriverDataKey(key, printerName, reg::RegAccess::Full, true)) return false;
   return key.SetBinary(kFontSubValue, table.ToBytes()) == reg::kRegOk;
 }
 
 bool CopyDefaultFontSubstitution(std::string_view printerName) {
   reg::RegKey key;
-  if (key.Open(PrinterDriverDataKey(printerName), reg::RegAccess::Full) != reg::kRegOk) return false;
+  if (!OpenDriverDataKey(key, printerName, reg::RegAccess::Full, false)) return false;
   std::uint32_t type = 0;
   std::string data;
   if (key.QueryValue(kDefaultFontSubValue, type, data) != reg::kRegOk) return false;

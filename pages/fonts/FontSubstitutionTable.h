@@ -49,7 +49,9 @@ class FontSubstitutionTable {
 // first entry of the Fonts page's replacement list.
 inline constexpr const char* kLoadableFontText = "Als ladbare Schriftart herunterladen";
 
-// The printer's "PrinterDriverData" key below HKEY_LOCAL_MACHINE.
+// The printer's "PrinterDriverData" key below HKEY_LOCAL_MACHINE; empty when
+// the printer name names no key of its own (empty, or holding a backslash),
+// and then nothing is read or stored.
 std::string PrinterDriverDataKey(std::string_view printerName);
 
 // Reads "FontSub" of the printer into `table`. False (table untouched) when

@@ -7,6 +7,7 @@
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "app/PrinterKey.h"
 #include "pages/paper/CustomSize.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
@@ -32,7 +33,6 @@ constexpr app::HelpId kCustomHelpIds[] = {192, 1503, 1504, 1505, 1506, 1507, 150
 constexpr int kLongEdgeFirst = 8;  // feedDirection: the long edge enters first
 constexpr int kDecimalDigits = 2;  // ValidateDigits mode: digits with one point
 
-constexpr const char* kPrintersKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\";
 constexpr const char* kRangeMessage = "Der Wert ist au\xDF" "erhalb des Bereichs zwischen %.2f und %.2f";
 
 // "(low,high)" as the range texts beside the edits show it.
@@ -50,11 +50,10 @@ std::string RangeText(float low, float high) {
 namespace paper {
 
 void WriteCustomSizes(const SettingsRecord& record) {
-  const std::string printer = record.GetText("printerName");
-  if (printer.empty() || printer.find('\\') != std::string::npos) return;
+  const std::string path = app::PrinterSubKey(record, "\\PrinterDriverData");
+  if (path.empty()) return;  // the printer name names no key of its own
   reg::RegKey key;
-  if (key.Create(std::string(kPrintersKey) + printer + "\\PrinterDriverData", reg::RegAccess::Full) != reg::kRegOk)
-    return;
+  if (key.Create(path, reg::RegAccess::Full) != reg::kRegOk) return;
   const CustomSizesValue value = PackCustomSizes(record.GetFloat("customWidth"), record.GetFloat("customHeight"));
   key.SetValue("CustomSizes", reg::kRegBinary, value.data(), static_cast<std::uint32_t>(value.size()));
 }

@@ -201,6 +201,27 @@ TEST_F(WatermarkProfileTest, SaveWithoutNameStoresNothing) {
   EXPECT_EQ(key.Open(kProfilesKey, reg::RegAccess::Read), reg::kRegNotFound);
 }
 
+TEST_F(WatermarkProfileTest, APrinterNameThatNamesNoKeyOfItsOwnReachesNoKey) {
+  // "Printers\DEMO" is another printer's key; an empty name would be the
+  // root of the tree. Neither may take or give profiles.
+  StoreValue("Hausmarke", std::string(app::kWatermarkProfileSize, 'x'));
+  for (const char* printer : {"DEMO\\Watermark Profiles\\..", "", "X\\Y"}) {
+    FillBlock("Hausmarke", "neu");
+    record_.SetText("printerName", printer);
+    app::SaveWatermarkProfile(record_);
+    EXPECT_FALSE(app::DeleteWatermarkProfile(record_)) << printer;
+    EXPECT_FALSE(app::LoadWatermarkProfile(record_, 2)) << printer;
+    EXPECT_TRUE(IsDefault(record_)) << printer;
+  }
+  reg::RegKey key;
+  ASSERT_EQ(key.Open(kProfilesKey, reg::RegAccess::Read), reg::kRegOk);
+  std::uint32_t type = 0;
+  std::string data;
+  ASSERT_EQ(key.QueryValue("Hausmarke", type, data), reg::kRegOk);
+  EXPECT_EQ(data, std::string(app::kWatermarkProfileSize, 'x')) << "the stored profile is untouched";
+  EXPECT_EQ(key.Open("Hausmarke", reg::RegAccess::Read), reg::kRegNotFound) << "nothing created at the root";
+}
+
 TEST_F(WatermarkProfileTest, ListHoldsPredefinedTextsThenStoredNamesOnce) {
   Control list(nullptr, 1079, ControlKind::DropDownList, 0);
   list.AddString("old entry");
