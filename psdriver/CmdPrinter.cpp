@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CodeTables.h"
+#include "platform/file/RegularFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
@@ -40,11 +41,8 @@ std::string RegError(const std::string& what, reg::RegResult r) {
 // page lacks.
 bool ToCp1252(const std::string& utf8, std::string& out) { return platform::text::Utf8ToCp1252(utf8, out); }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+  return platform::file::ReadRegularFile(path.c_str(), bytes, error);
 }
 
 // Writes a file whole: a temporary beside it, then renamed over it.
@@ -171,7 +169,8 @@ int Add(const Args& args) {
   }
 
   std::string ppdText, error;
-  if (!ReadFile(o.ppd, ppdText)) return Fail("cannot read " + o.ppd);
+  std::string readError;
+  if (!ReadFile(o.ppd, ppdText, readError)) return Fail("cannot read " + o.ppd + " (" + readError + ")");
   PpdSummary ppd;
   if (!ReadPpdSummary(ppdText, ppd, error)) return Fail(o.ppd + ": " + error);
   if (o.model.empty()) o.model = !ppd.modelName.empty() ? ppd.modelName : ppd.nickName;

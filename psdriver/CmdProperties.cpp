@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/LinkMessage.h"
+#include "platform/file/RegularFile.h"
 #include "link/RecordText.h"
 #include "platform/dde/Dde.h"
 #include "platform/shell/ChildProcess.h"
@@ -173,7 +174,9 @@ int PropertiesCommand(const Args& args) {
 
   std::vector<std::pair<std::string, std::string>> environment;
   if (!o.script.empty()) {
-    if (!std::ifstream(o.script)) return UsageError("cannot read script " + o.script);
+    std::string script;
+    if (!platform::file::ReadRegularFile(o.script.c_str(), script, error))
+      return UsageError("cannot read script " + o.script + " (" + error + ")");
     environment.emplace_back("PSDLG_UI", "headless");
     environment.emplace_back("PSDLG_SCRIPT", std::filesystem::absolute(o.script).string());
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file/RegularFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -32,10 +33,8 @@ bool KeyArg(const std::string& arg, std::string& key) {
 
 int Import(const Args& args) {
   if (args.size() != 2) return UsageError("usage: reg import FILE");
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in) return Fail("cannot read " + args[1]);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  std::string error;
+  std::string bytes, error;
+  if (!platform::file::ReadRegularFile(args[1].c_str(), bytes, error)) return Fail("cannot read " + args[1] + " (" + error + ")");
   if (reg::ImportRegFile(bytes, error) != reg::kRegOk) return Fail(args[1] + ": " + error + "; nothing imported");
   return kExitOk;
 }
