@@ -37,8 +37,7 @@ class Agent {
     Check(net::LocalPort(socket_, &port_) == 0);
     setenv("PSDLG_SNMP_PORT", std::to_string(port_).c_str(), 1);
     setenv("PSDLG_SNMP_WAIT_MS", "1", 1);  // a datagram that answers nothing ends the exchange soon
-    thread_ = std::thread([this] { Run(); });
-    thread_.detach();  // lives as long as the process
+    std::thread([this] { Run(); }).detach();
   }
   void SetAnswer(const std::uint8_t* data, std::size_t size) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -68,13 +67,13 @@ class Agent {
   std::uint16_t port_ = 0;
   std::mutex mutex_;
   std::vector<std::uint8_t> answer_;
-  std::thread thread_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Agent agent;
+  // Never destroyed: its thread runs until the process ends.
+  static Agent& agent = *new Agent;
   if (size > snmp::kSnmpReceiveSize) return -1;  // cut by the receive buffer; not kept in the corpus
   agent.SetAnswer(data, size);
 
