@@ -88,7 +88,11 @@ int Show(const Args& args) {
   if (!KeyArg(args[1], path)) return UsageError("key path is not Windows-1252 text");
   reg::RegKey key;
   reg::RegResult r = key.Open(path, reg::RegAccess::Read);
-  if (r != reg::kRegOk) return Fail("cannot open HKEY_LOCAL_MACHINE\\" + args[1] + ": " + reg::RegResultText(r));
+  if (r != reg::kRegOk)
+    return Fail("cannot open HKEY_LOCAL_MACHINE" + std::string(path.empty() ? "" : "\\") + Cp1252ToUtf8(path) + ": " +
+                reg::RegResultText(r));
+  // The key as it was created, whatever case the user typed.
+  path = reg::StoredKeyPath(path);
   std::printf("[HKEY_LOCAL_MACHINE%s%s]\n", path.empty() ? "" : "\\", Cp1252ToUtf8(path).c_str());
   std::vector<reg::RegValue> values;
   r = key.ListValues(values);

@@ -442,6 +442,33 @@ RegResult ImportRegFile(std::string_view bytes, std::string& error) {
   return ApplyRegFile(ops, error);
 }
 
+std::string StoredKeyPath(std::string_view keyPath) {
+  const std::string path(keyPath);
+  std::string stored;
+  RegKey walk;
+  bool found = walk.Open("", RegAccess::Read) == kRegOk;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start), name;
+    if (found) {
+      for (uint32_t i = 0; walk.EnumKey(i, name) == kRegOk; ++i) {
+        if (text::EqualNoCase1252(name, part)) {
+          part = name;
+          break;
+        }
+      }
+      RegKey next;
+      found = next.Open(walk, part, RegAccess::Read) == kRegOk;
+      if (found) walk = std::move(next);
+    }
+    stored += (stored.empty() ? "" : "\\") + part;
+    start = end + 1;
+  }
+  return stored;
+}
+
 RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string& error) {
   std::string path(StripRootPrefix(keyPath));
   while (!path.empty() && path.back() == '\\') path.pop_back();
@@ -454,28 +481,9 @@ RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string&
   }
   // Section lines show the names as they were created, whatever case the
   // caller typed.
-  std::string stored;
-  RegKey walk;
-  walk.Open("", RegAccess::Read);
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find('\\', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start), name;
-    for (uint32_t i = 0; walk.EnumKey(i, name) == kRegOk; ++i) {
-      if (text::EqualNoCase1252(name, part)) {
-        part = name;
-        break;
-      }
-    }
-    stored += (stored.empty() ? "" : "\\") + part;
-    RegKey next;
-    if (next.Open(walk, part, RegAccess::Read) != kRegOk) break;
-    walk = std::move(next);
-    start = end + 1;
-  }
+  const std::string stored = StoredKeyPath(path);
   out = "REGEDIT4\r\n\r\n";
-  return ExportKey(key, stored.size() == path.size() ? stored : path, out, error);
+  return ExportKey(key, stored, out, error);
 }
 
 }  // namespace platform::registry
