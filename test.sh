@@ -21,7 +21,14 @@ tools/build.sh build -DPSDLG_SANITIZE=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Re
 tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_UNITY=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
 
+# The libFuzzer targets (clang), built alone: only the libraries they use.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPSDLG_FUZZ=ON \
+  -DPSDLG_TESTS=OFF -DPSDLG_BENCH=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
+
 status=0
 ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+# Each fuzz target over its seed corpus, then a few seconds of mutation.
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)" || status=1
 exit $status

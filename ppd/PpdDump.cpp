@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/Cp1252.h"
 
@@ -72,34 +73,41 @@ void TextField(std::string& out, const char* name, const char* text) {
   out += '\n';
 }
 
-const PpdFeature* FeatureAt(const PpdDatabase& db, int index) {
-  if (index < 0) return nullptr;
-  const PpdFeature* f = db.FirstFeature();
-  for (int i = 0; f && i < index; ++i) f = db.NextFeature(f);
-  return f;
-}
+// Feature and option keywords by index, collected in one walk over the
+// lists, so that constraints and order entries are named in constant time
+// each (a walk per entry made a dump take features x constraints).
+class Names {
+ public:
+  explicit Names(const PpdDatabase& db) {
+    for (const PpdFeature* f = db.FirstFeature(); f; f = db.NextFeature(f)) {
+      const char* k = db.Text(f->keyword);
+      features_.push_back(k ? k : "?");
+      std::vector<std::string> options;
+      for (const PpdOption* o = db.FirstOption(f); o; o = db.NextOption(o)) {
+        const char* ok = db.Text(o->keyword);
+        options.push_back(ok ? ok : "?");
+      }
+      options_.push_back(std::move(options));
+    }
+  }
+  // Feature keyword, or "?" when the index names none.
+  const std::string& Feature(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < features_.size() ? features_[index] : unknown_;
+  }
+  // Option keyword, "-" for no option, "?" when the index names none.
+  const std::string& Option(int feature, int option) const {
+    if (option == kNoOption) return none_;
+    if (feature < 0 || static_cast<std::size_t>(feature) >= options_.size() || option < 0) return unknown_;
+    const std::vector<std::string>& list = options_[feature];
+    return static_cast<std::size_t>(option) < list.size() ? list[option] : unknown_;
+  }
 
-const PpdOption* OptionAt(const PpdDatabase& db, const PpdFeature* f, int index) {
-  if (!f || index < 0) return nullptr;
-  const PpdOption* o = db.FirstOption(f);
-  for (int i = 0; o && i < index; ++i) o = db.NextOption(o);
-  return o;
-}
-
-// Feature keyword, or "?" when the index names none.
-std::string FeatureName(const PpdDatabase& db, int index) {
-  const PpdFeature* f = FeatureAt(db, index);
-  const char* k = f ? db.Text(f->keyword) : nullptr;
-  return k ? k : "?";
-}
-
-// Option keyword, "-" for no option, "?" when the index names none.
-std::string OptionName(const PpdDatabase& db, int feature, int option) {
-  if (option == kNoOption) return "-";
-  const PpdOption* o = OptionAt(db, FeatureAt(db, feature), option);
-  const char* k = o ? db.Text(o->keyword) : nullptr;
-  return k ? k : "?";
-}
+ private:
+  std::vector<std::string> features_;
+  std::vector<std::vector<std::string>> options_;
+  const std::string unknown_ = "?";
+  const std::string none_ = "-";
+};
 
 }  // namespace
 
@@ -182,26 +190,27 @@ std::string DumpDatabase(const PpdDatabase& db) {
       out += '\n';
     }
   }
+  const Names names(db);
   if (const PpdConstraintArray* a = db.ConstraintArray()) {
     const PpdConstraintEntry* e = db.ConstraintEntries();
     for (unsigned i = 0; i < a->count; ++i, ++e) {
       if (e->feature1 == kUnresolved) {
-        out += "constraint ? ? " + FeatureName(db, e->feature2) + " " +
-               OptionName(db, e->feature2, e->option2) + "\n";
+        out += "constraint ? ? " + names.Feature(e->feature2) + " " +
+               names.Option(e->feature2, e->option2) + "\n";
         continue;
       }
-      out += "constraint " + FeatureName(db, e->feature1) + " " +
-             OptionName(db, e->feature1, e->option1) + " " + FeatureName(db, e->feature2) + " " +
-             OptionName(db, e->feature2, e->option2) + "\n";
+      out += "constraint " + names.Feature(e->feature1) + " " +
+             names.Option(e->feature1, e->option1) + " " + names.Feature(e->feature2) + " " +
+             names.Option(e->feature2, e->option2) + "\n";
     }
   }
   if (const PpdOrderArray* a = db.OrderArray()) {
     const PpdOrderEntry* e = db.OrderEntries();
     for (unsigned i = 0; i < a->count; ++i, ++e) {
       out += "order " + Fixed(e->order) + " " + SectionName(e->section) + " " +
-             (e->feature == kUnresolved ? std::string("?") : FeatureName(db, e->feature)) + " " +
+             (e->feature == kUnresolved ? std::string("?") : names.Feature(e->feature)) + " " +
              (e->feature == kUnresolved && e->option != kNoOption ? std::string("?")
-                                                                   : OptionName(db, e->feature, e->option)) +
+                                                                   : names.Option(e->feature, e->option)) +
              "\n";
     }
   }

@@ -95,7 +95,10 @@ std::int16_t Packer::OptionIndex(const model::PpdFeature* f, const Text& option,
   if (!option.present()) return kNoOption;
   if (!f) return kUnresolved;
   const model::PpdOption* o = db.FindOption(f, option.s, option.len, hash);
-  return o ? static_cast<std::int16_t>(o->index) : kUnresolved;
+  // An index of 255 or more cannot be stored: 255 reads as "no option" (the
+  // whole feature), which would widen a constraint. Such a name stays
+  // unresolved.
+  return o && o->index < kNoOption ? static_cast<std::int16_t>(o->index) : kUnresolved;
 }
 
 std::uint64_t Packer::Run() {

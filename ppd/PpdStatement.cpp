@@ -253,6 +253,9 @@ int PpdCompiler::ReadStatement(PpdReader& reader, PpdStatement& st) {
     p = static_cast<const unsigned char*>(quote) + 1;
     b = '"';
     st.AppendValue(start, static_cast<std::size_t>(p - 1 - start));
+    // The closing quote as the file's last byte completes the statement; the
+    // next read finds the end of the file.
+    if (p == end) goto done;
     PPD_SKIP_LINE();  // rest of the line
   } else {
     st.valueType = b == '^' ? PpdStatement::kSymbol : PpdStatement::kPlain;

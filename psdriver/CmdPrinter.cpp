@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CodeTables.h"
+#include "platform/file/RegularFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
@@ -40,11 +41,8 @@ std::string RegError(const std::string& what, reg::RegResult r) {
 // page lacks.
 bool ToCp1252(const std::string& utf8, std::string& out) { return platform::text::Utf8ToCp1252(utf8, out); }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+  return platform::file::ReadRegularFile(path.c_str(), bytes, error);
 }
 
 // Writes a file whole: a temporary beside it, then renamed over it.
@@ -80,6 +78,18 @@ std::string FolderName(const std::string& printerName) {
     out.push_back(plain ? c : '_');
   }
   return out;
+}
+
+// The folder of a registered printer's files when it lies in our printers
+// folder; empty otherwise (not registered, or files kept elsewhere).
+fs::path OwnFolder(const reg::RegKey& printers, const std::string& name) {
+  reg::RegKey p;
+  std::string file;
+  if (p.Open(printers, name, reg::RegAccess::Read) != reg::kRegOk || p.QueryString("Driver File", file) != reg::kRegOk ||
+      file.empty())
+    return {};
+  fs::path folder = fs::path(Cp1252ToUtf8(file)).parent_path();
+  return folder.parent_path() == PrintersFolder() ? folder : fs::path();
 }
 
 // Driver files of all registered printers except `except`.
@@ -171,7 +181,8 @@ int Add(const Args& args) {
   }
 
   std::string ppdText, error;
-  if (!ReadFile(o.ppd, ppdText)) return Fail("cannot read " + o.ppd);
+  std::string readError;
+  if (!ReadFile(o.ppd, ppdText, readError)) return Fail("cannot read " + o.ppd + " (" + readError + ")");
   PpdSummary ppd;
   if (!ReadPpdSummary(ppdText, ppd, error)) return Fail(o.ppd + ": " + error);
   if (o.model.empty()) o.model = !ppd.modelName.empty() ? ppd.modelName : ppd.nickName;
@@ -227,6 +238,10 @@ int Add(const Args& args) {
   fs::path base = PrintersFolder();
   std::string folderName = FolderName(o.name);
   fs::path folder = base / folderName;
+  // A printer registered before (its name may differ in case: the registry
+  // finds it all the same) keeps its folder, so that no second one is left.
+  if (fs::path existing = OwnFolder(printers, o.name); !existing.empty()) folderName = existing.filename().string();
+  folder = base / folderName;
   for (int n = 2;; ++n) {
     std::string prefix = (folder / "").string();
     bool used = false;
@@ -355,10 +370,10 @@ int Remove(const Args& args) {
   if (r == reg::kRegOk) r = printer.Open(printers, name, reg::RegAccess::Read);
   if (r == reg::kRegNotFound) return Fail("printer " + args[1] + " is not registered");
   if (r != reg::kRegOk) return Fail(RegError("cannot open the printer", r));
-  std::string port, file;
+  std::string port;
   printer.QueryString("Port", port);
-  printer.QueryString("Driver File", file);
   printer.Close();
+  const fs::path folder = OwnFolder(printers, name);
 
   reg::RegTransaction tx;
   r = tx.Begin();
@@ -372,14 +387,11 @@ int Remove(const Args& args) {
   if (r == reg::kRegOk) r = tx.Commit();
   if (r != reg::kRegOk) return Fail(RegError("cannot remove the printer", r));
 
-  // The printer's own files, only when they lie in our printers folder.
-  fs::path driver(Cp1252ToUtf8(file));
-  fs::path folder = driver.parent_path();
-  if (!file.empty() && folder.parent_path() == PrintersFolder()) {
+  // The printer's own folder, only when it lies in our printers folder: the
+  // folder goes with everything in it.
+  if (!folder.empty()) {
     std::error_code ec;
-    fs::remove(folder / kDriverFileName, ec);
-    fs::remove(folder / kPpdFileName, ec);
-    fs::remove(folder, ec);  // only when empty
+    fs::remove_all(folder, ec);
   }
   return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/LinkMessage.h"
+#include "platform/file/RegularFile.h"
 #include "link/RecordText.h"
 #include "platform/dde/Dde.h"
 #include "platform/shell/ChildProcess.h"
@@ -155,16 +156,23 @@ int BuildRecord(const Options& o, SettingsRecord& record) {
 }
 
 // Connects once psdlg's service is up, giving up after the connect window or
-// when psdlg has already ended.
+// when psdlg has already ended. Only the psdlg started here is talked to: a
+// service held by another process belongs to another user's open sheet, and
+// even connecting to it would end that sheet's conversation. When our psdlg
+// ends while the other holds the service, `otherSheet` is set.
 bool ConnectToPsdlg(dde::DdeClient& client, shell::ChildProcess& psdlg, int& exitStatus, bool& ended,
-                    std::string& error) {
+                    bool& otherSheet, std::string& error) {
+  const int pid = psdlg.Pid();
   auto deadline = Clock::now() + std::chrono::milliseconds(kConnectWindowMs);
   for (;;) {
-    if (client.Connect("ZQPSSRV", "DDI", kTransactionMs, error)) return true;
+    if (client.Connect("ZQPSSRV", "DDI", kTransactionMs, error, pid)) return true;
     if (client.Refused()) return false;
+    const bool foreign = client.ForeignServer();
     if (psdlg.Wait(0, exitStatus)) {
       ended = true;
-      error = "psdlg ended before its service appeared";
+      otherSheet = foreign;
+      error = foreign ? "another property sheet is open; close it and try again"
+                      : "psdlg ended before its service appeared";
       return false;
     }
     if (Clock::now() >= deadline) {
@@ -184,7 +192,9 @@ int PropertiesCommand(const Args& args) {
 
   std::vector<std::pair<std::string, std::string>> environment;
   if (!o.script.empty()) {
-    if (!std::ifstream(o.script)) return UsageError("cannot read script " + o.script);
+    std::string script;
+    if (!platform::file::ReadRegularFile(o.script.c_str(), script, error))
+      return UsageError("cannot read script " + o.script + " (" + error + ")");
     environment.emplace_back("PSDLG_UI", "headless");
     environment.emplace_back("PSDLG_SCRIPT", std::filesystem::absolute(o.script).string());
   }
@@ -206,7 +216,8 @@ int PropertiesCommand(const Args& args) {
   bool ended = false;
   std::vector<std::uint8_t> reply;
   bool gotReply = false;
-  if (ConnectToPsdlg(client, psdlg, exitStatus, ended, error)) {
+  bool otherSheet = false;
+  if (ConnectToPsdlg(client, psdlg, exitStatus, ended, otherSheet, error)) {
     LinkMessage message = LinkMessage::Make(0, kDriverWindow, sent);
     if (!client.StartAdvise("Data", "ZQPSFMT", kTransactionMs)) {
       error = "psdlg did not take the advise loop";
@@ -226,6 +237,10 @@ int PropertiesCommand(const Args& args) {
     std::fprintf(stderr, "psdriver: psdlg did not end after the conversation; killed\n");
   }
 
+  if (otherSheet) {
+    std::fprintf(stderr, "psdriver: %s\n", error.c_str());
+    return kExitFailed;
+  }
   if (!gotReply) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     std::printf("no reply\npsdlg exit status %d\n", exitStatus);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file/RegularFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -32,10 +33,8 @@ bool KeyArg(const std::string& arg, std::string& key) {
 
 int Import(const Args& args) {
   if (args.size() != 2) return UsageError("usage: reg import FILE");
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in) return Fail("cannot read " + args[1]);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  std::string error;
+  std::string bytes, error;
+  if (!platform::file::ReadRegularFile(args[1].c_str(), bytes, error)) return Fail("cannot read the file: " + error);
   if (reg::ImportRegFile(bytes, error) != reg::kRegOk) return Fail(args[1] + ": " + error + "; nothing imported");
   return kExitOk;
 }
@@ -89,7 +88,18 @@ int Show(const Args& args) {
   if (!KeyArg(args[1], path)) return UsageError("key path is not Windows-1252 text");
   reg::RegKey key;
   reg::RegResult r = key.Open(path, reg::RegAccess::Read);
-  if (r != reg::kRegOk) return Fail("cannot open HKEY_LOCAL_MACHINE\\" + args[1] + ": " + reg::RegResultText(r));
+  if (r != reg::kRegOk) {
+    std::string message = "cannot open HKEY_LOCAL_MACHINE";
+    if (!path.empty()) {
+      message += '\\';
+      message += Cp1252ToUtf8(path);
+    }
+    message += ": ";
+    message += reg::RegResultText(r);
+    return Fail(message);
+  }
+  // The key as it was created, whatever case the user typed.
+  path = reg::StoredKeyPath(path);
   std::printf("[HKEY_LOCAL_MACHINE%s%s]\n", path.empty() ? "" : "\\", Cp1252ToUtf8(path).c_str());
   std::vector<reg::RegValue> values;
   r = key.ListValues(values);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "link/SettingsRecord.h"
+#include "platform/file/RegularFile.h"
 #include "platform/gdi/Printer.h"
 #include "platform/shell/ChildProcess.h"
 #include "platform/shell/Shell.h"
@@ -113,10 +115,9 @@ bool ReadEscape(const std::string& psFile, std::int32_t& w, std::int32_t& h) {
 // Fills the job from the watermark block of a settings record file, as the
 // driver turns the block into a job.
 bool JobFromRecord(const std::string& file, Options& o, wmrender::WatermarkJob& job) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    std::fprintf(stderr, "psdriver: cannot read '%s'\n", file.c_str());
+  std::string bytes, error;
+  if (!platform::file::ReadRegularFile(file.c_str(), bytes, error, SettingsRecord::kStorageSize + 1)) {
+    std::fprintf(stderr, "psdriver: cannot read '%s' (%s)\n", file.c_str(), error.c_str());
     return false;
   }
   if (bytes.size() != SettingsRecord::kSize && bytes.size() != SettingsRecord::kStorageSize) {
@@ -208,6 +209,12 @@ int Watermark(const Args& args) {
 
   bool tempJob = o.job.empty();
   std::string jobPath = tempJob ? TempJobPath() : o.job;
+  std::error_code ec;
+  if (fs::exists(jobPath, ec) && !fs::is_regular_file(jobPath, ec)) {
+    // Opening a named pipe or a device to write would wait or write elsewhere.
+    std::fprintf(stderr, "psdriver: the job file '%s' is not a regular file\n", jobPath.c_str());
+    return kExitFailed;
+  }
   {
     std::ofstream f(jobPath, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(job.Data()), wmrender::WatermarkJob::kSize);
@@ -216,7 +223,6 @@ int Watermark(const Args& args) {
       return kExitFailed;
     }
   }
-  std::error_code ec;
   fs::remove(o.out, ec);  // a stale output must not pass for this job's
 
   int code = 0;
@@ -229,9 +235,12 @@ int Watermark(const Args& args) {
   }
   wmrender::WatermarkJob back;
   {
-    std::ifstream f(jobPath, std::ios::binary);
-    f.read(reinterpret_cast<char*>(back.Data()), wmrender::WatermarkJob::kSize);
-    if (f.gcount() != static_cast<std::streamsize>(wmrender::WatermarkJob::kSize)) back = job;
+    std::string bytes, error;
+    if (platform::file::ReadRegularFile(jobPath.c_str(), bytes, error, wmrender::WatermarkJob::kSize) &&
+        bytes.size() == wmrender::WatermarkJob::kSize)
+      std::memcpy(back.Data(), bytes.data(), bytes.size());
+    else
+      back = job;
   }
   if (tempJob) fs::remove(jobPath, ec);
 

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "link/SettingsRecord.h"
+#include "platform/file/RegularFile.h"
 
 namespace psdriver {
 
@@ -15,19 +14,13 @@ enum class RecordFileResult { Ok, Unreadable, WrongSize };
 
 // Reads a record file; on failure `error` says why.
 inline RecordFileResult ReadRecordFile(const std::string& path, SettingsRecord& record, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read record file " + path;
-    return RecordFileResult::Unreadable;
-  }
   // Read at most one byte more than a record, so a huge file costs nothing.
-  std::vector<char> bytes(SettingsRecord::kStorageSize + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) {
-    error = "cannot read record file " + path;
+  std::string bytes, reason;
+  if (!platform::file::ReadRegularFile(path.c_str(), bytes, reason, SettingsRecord::kStorageSize + 1)) {
+    error = "cannot read record file " + path + " (" + reason + ")";
     return RecordFileResult::Unreadable;
   }
-  if (static_cast<std::size_t>(in.gcount()) != SettingsRecord::kStorageSize) {
+  if (bytes.size() != SettingsRecord::kStorageSize) {
     error = "record file " + path + " is not " + std::to_string(SettingsRecord::kStorageSize) +
             " bytes (the record and its feedDirection word)";
     return RecordFileResult::WrongSize;

@@ -1,9 +1,11 @@
 #include "wmrender/Renderer.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/file/RegularFile.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/System.h"
@@ -33,8 +35,11 @@ void StoreS32(std::uint8_t* out, std::int32_t v) {
 }
 
 int ReadJob(const std::string& path, WatermarkJob& job) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return kExitCannotOpen;
+  std::string error;
+  std::FILE* f = platform::file::OpenRegularFile(path.c_str(), "rb", error);
+  // A folder can be opened but not read; a named pipe or a device is refused
+  // before it is opened for good (it could wait for a writer forever).
+  if (!f) return std::filesystem::is_directory(path) ? kExitIoFailed : kExitCannotOpen;
   std::size_t n = std::fread(job.Data(), 1, WatermarkJob::kSize, f);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
@@ -45,7 +50,8 @@ int ReadJob(const std::string& path, WatermarkJob& job) {
 
 // Writes the record back into the existing file.
 int WriteJob(const std::string& path, const WatermarkJob& job) {
-  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  std::string error;
+  std::FILE* f = platform::file::OpenRegularFile(path.c_str(), "r+b", error);
   if (!f) return kExitCannotOpen;
   std::size_t n = std::fwrite(job.Data(), 1, WatermarkJob::kSize, f);
   bool failed = std::ferror(f) != 0;

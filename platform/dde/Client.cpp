@@ -24,9 +24,11 @@ int MsLeft(Clock::time_point deadline) {
 
 DdeClient::~DdeClient() { Disconnect(); }
 
-bool DdeClient::Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error) {
+bool DdeClient::Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error,
+                        int serverProcess) {
   Disconnect();
   refused_ = false;
+  foreign_ = false;
   std::string path = ServicePath(service);
   if (path.empty()) {
     error = "no usable runtime directory for the service socket";
@@ -53,6 +55,15 @@ bool DdeClient::Connect(std::string_view service, std::string_view topic, int ti
   unsigned uid = 0;
   if (!wire::PeerUser(fd, uid) || uid != ::geteuid()) {
     error = "service " + std::string(service) + " belongs to another user";
+    ::close(fd);
+    return false;
+  }
+  int pid = 0;
+  if (serverProcess != 0 && (!wire::PeerProcess(fd, pid) || pid != serverProcess)) {
+    // Closed before the connect frame: the server drops the socket without
+    // telling its callback, so its own conversation goes on undisturbed.
+    foreign_ = true;
+    error = "service " + std::string(service) + " is held by another process (" + std::to_string(pid) + ")";
     ::close(fd);
     return false;
   }

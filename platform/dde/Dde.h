@@ -122,7 +122,11 @@ class DdeClient {
 
   // Opens a conversation; false (with `error`) when no server holds the
   // service, the server refused the topic, or nothing came back in time.
-  bool Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error);
+  // With `serverProcess` other than 0, only a server run by that process is
+  // talked to: another one is left before anything is sent (it never sees a
+  // conversation) and ForeignServer() says so.
+  bool Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error,
+               int serverProcess = 0);
   // Starts a hot advise loop on `item` in `format` (a clipboard format name).
   bool StartAdvise(std::string_view item, std::string_view format, int timeoutMs);
   bool StopAdvise(std::string_view item, std::string_view format, int timeoutMs);
@@ -140,6 +144,9 @@ class DdeClient {
   // The last Connect reached a server that refused the conversation (as
   // opposed to finding no server yet): retrying will not help.
   bool Refused() const { return refused_; }
+  // The last Connect found the service held by a process other than the one
+  // asked for.
+  bool ForeignServer() const { return foreign_; }
 
  private:
   struct Advise {
@@ -153,6 +160,7 @@ class DdeClient {
   int fd_ = -1;
   bool peerClosed_ = false;
   bool refused_ = false;
+  bool foreign_ = false;
   std::vector<std::uint8_t> in_;
   std::deque<Advise> advises_;
 };

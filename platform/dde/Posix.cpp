@@ -59,6 +59,14 @@ bool PeerUser(int fd, unsigned& uid) {
   return true;
 }
 
+bool PeerProcess(int fd, int& pid) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+  pid = static_cast<int>(cred.pid);
+  return true;
+}
+
 }  // namespace wire
 
 namespace {

@@ -148,5 +148,8 @@ long ReadSome(int fd, std::vector<std::uint8_t>& buffer);
 
 // The user id of the peer of a connected Unix-domain socket, or false.
 bool PeerUser(int fd, unsigned& uid);
+// The process at the other end: for a client, the process that made the
+// server's listening socket.
+bool PeerProcess(int fd, int& pid);
 
 }  // namespace platform::dde::wire

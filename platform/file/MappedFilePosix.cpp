@@ -40,7 +40,7 @@ bool MappedFile::Open(const char* path) {
   error_.clear();
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a named pipe must not wait for a writer
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error_ = Failure("open", path, errno);

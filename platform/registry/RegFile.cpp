@@ -15,6 +15,18 @@ constexpr size_t kWrapColumn = 76;  // hex lines are wrapped before this column
 struct Line {
   int number;        // first physical line (1-based)
   std::string text;  // logical line, continuations joined
+  // Where each continuation starts in `text`, with its physical line.
+  std::vector<std::pair<size_t, int>> continuations;
+
+  // The physical line that holds the character at `p` (a pointer into text).
+  int NumberAt(const char* p) const {
+    int n = number;
+    if (!p) return n;
+    const size_t offset = static_cast<size_t>(p - text.data());
+    for (const auto& [start, line] : continuations)
+      if (offset >= start) n = line;
+    return n;
+  }
 };
 
 std::string_view Trim(std::string_view s) {
@@ -73,7 +85,7 @@ bool ReadQuoted(std::string_view s, size_t& pos, std::string& out, std::string& 
   return false;
 }
 
-bool ParseHexBytes(std::string_view s, std::string& out, std::string& why) {
+bool ParseHexBytes(std::string_view s, std::string& out, std::string& why, const char*& at) {
   out.clear();
   s = Trim(s);
   if (s.empty()) return true;
@@ -83,6 +95,7 @@ bool ParseHexBytes(std::string_view s, std::string& out, std::string& why) {
     std::string_view item = Trim(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (item.size() != 2 || HexDigit(item[0]) < 0 || HexDigit(item[1]) < 0) {
       why = "bad hex byte \"" + std::string(item) + "\"";
+      at = item.empty() ? item.data() - 1 : item.data();  // a missing byte: where its comma stands
       return false;
     }
     out.push_back(static_cast<char>(HexDigit(item[0]) * 16 + HexDigit(item[1])));
@@ -92,7 +105,8 @@ bool ParseHexBytes(std::string_view s, std::string& out, std::string& why) {
 }
 
 // Parses the part after "=" of a value line into op (SetValue/DeleteValue).
-bool ParseData(std::string_view v, RegFileOp& op, std::string& why) {
+// A bad hex byte sets `at` to where it stands.
+bool ParseData(std::string_view v, RegFileOp& op, std::string& why, const char*& at) {
   v = Trim(v);
   if (v == "-") {
     op.kind = RegFileOp::Kind::DeleteValue;
@@ -155,7 +169,7 @@ bool ParseData(std::string_view v, RegFileOp& op, std::string& why) {
       return false;
     }
     op.type = type;
-    return ParseHexBytes(rest.substr(1), op.data, why);
+    return ParseHexBytes(rest.substr(1), op.data, why, at);
   }
   why = "unknown value data (expected \"text\", dword:, hex: or -)";
   return false;
@@ -184,12 +198,15 @@ bool SplitLines(std::string_view bytes, std::vector<Line>& lines, std::string& e
     }
     std::string_view t = Trim(text);
     if (open) {
+      open->continuations.emplace_back(open->text.size(), number);
       open->text += std::string(t);
     } else {
-      lines.push_back(Line{number, std::string(t)});
+      lines.push_back(Line{number, std::string(t), {}});
       open = &lines.back();
     }
-    if (EndsWithContinuation(open->text)) {
+    // A comment ends on its own line, whatever its last character.
+    const bool comment = open->continuations.empty() && !open->text.empty() && open->text.front() == ';';
+    if (!comment && EndsWithContinuation(open->text)) {
       open->text.pop_back();
     } else {
       open = nullptr;
@@ -365,7 +382,8 @@ bool ParseRegFile(std::string_view bytes, std::vector<RegFileOp>& ops, std::stri
       }
       while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
       if (pos >= t.size() || t[pos] != '=') return fail(line.number, "expected '=' after the value name");
-      if (!ParseData(t.substr(pos + 1), op, why)) return fail(line.number, why);
+      const char* at = nullptr;
+      if (!ParseData(t.substr(pos + 1), op, why, at)) return fail(line.NumberAt(at), why);
       out.push_back(std::move(op));
       continue;
     }
@@ -424,6 +442,33 @@ RegResult ImportRegFile(std::string_view bytes, std::string& error) {
   return ApplyRegFile(ops, error);
 }
 
+std::string StoredKeyPath(std::string_view keyPath) {
+  const std::string path(keyPath);
+  std::string stored;
+  RegKey walk;
+  bool found = walk.Open("", RegAccess::Read) == kRegOk;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start), name;
+    if (found) {
+      for (uint32_t i = 0; walk.EnumKey(i, name) == kRegOk; ++i) {
+        if (text::EqualNoCase1252(name, part)) {
+          part = name;
+          break;
+        }
+      }
+      RegKey next;
+      found = next.Open(walk, part, RegAccess::Read) == kRegOk;
+      if (found) walk = std::move(next);
+    }
+    stored += (stored.empty() ? "" : "\\") + part;
+    start = end + 1;
+  }
+  return stored;
+}
+
 RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string& error) {
   std::string path(StripRootPrefix(keyPath));
   while (!path.empty() && path.back() == '\\') path.pop_back();
@@ -436,28 +481,9 @@ RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string&
   }
   // Section lines show the names as they were created, whatever case the
   // caller typed.
-  std::string stored;
-  RegKey walk;
-  walk.Open("", RegAccess::Read);
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find('\\', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start), name;
-    for (uint32_t i = 0; walk.EnumKey(i, name) == kRegOk; ++i) {
-      if (text::EqualNoCase1252(name, part)) {
-        part = name;
-        break;
-      }
-    }
-    stored += (stored.empty() ? "" : "\\") + part;
-    RegKey next;
-    if (next.Open(walk, part, RegAccess::Read) != kRegOk) break;
-    walk = std::move(next);
-    start = end + 1;
-  }
+  const std::string stored = StoredKeyPath(path);
   out = "REGEDIT4\r\n\r\n";
-  return ExportKey(key, stored.size() == path.size() ? stored : path, out, error);
+  return ExportKey(key, stored, out, error);
 }
 
 }  // namespace platform::registry

@@ -53,6 +53,11 @@ RegResult ImportRegFile(std::string_view bytes, std::string& error);
 // their parent, sorted.
 RegResult ExportRegFile(std::string_view keyPath, std::string& out, std::string& error);
 
+// A key path below HKEY_LOCAL_MACHINE with each name as the key was created
+// (names compare without regard to case); names past the first that does
+// not exist keep the caller's text.
+std::string StoredKeyPath(std::string_view keyPath);
+
 // Strips an optional "HKEY_LOCAL_MACHINE\" (or "HKLM\") prefix from a key path.
 std::string_view StripRootPrefix(std::string_view keyPath);
 

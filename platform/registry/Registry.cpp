@@ -139,10 +139,17 @@ std::string ResolvePath() {
 void CloseLocked() {
   Database& db = Db();
   if (db.conn) {
+    // The last connection to close copies the write-ahead log into the file
+    // and removes the log, so the file alone holds the data.
     sqlite3_close_v2(db.conn);
     db.conn = nullptr;
     ++db.generation;
   }
+}
+
+RegResult Foreign() {
+  Fail("open: " + Db().path + ": file is an SQLite database but not a registry; it is left as it is");
+  return kRegBadDb;
 }
 
 // Creates the schema when the file holds nothing yet; refuses a file that
@@ -164,6 +171,15 @@ RegResult PrepareSchema() {
   }
   if (version == kSchemaVersion) return kRegOk;
 
+  // A file that already holds tables is someone else's: refuse it before
+  // anything is written (switching the journal mode rewrites the header).
+  {
+    Stmt s(db.conn, "SELECT count(*) FROM sqlite_master");
+    if (s.prepareRc() != SQLITE_OK) return SqlFail("open", s.prepareRc());
+    int rc = s.Step();
+    if (rc != SQLITE_ROW) return SqlFail("open", rc);
+    if (s.Int(0) != 0) return Foreign();
+  }
   // Journal mode first: switching an empty file to WAL writes its header.
   {
     Stmt s(db.conn, "PRAGMA journal_mode=WAL");
@@ -188,8 +204,7 @@ RegResult PrepareSchema() {
     if (rc != SQLITE_ROW) return rollback(rc);
     if (s.Int(0) != 0) {
       Exec(db.conn, "ROLLBACK");
-      Fail("open: " + db.path + ": file is an SQLite database but not a registry; it is left as it is");
-      return kRegBadDb;
+      return Foreign();
     }
   }
   rc = Exec(db.conn,
@@ -203,6 +218,15 @@ RegResult PrepareSchema() {
   rc = Exec(db.conn, "COMMIT");
   if (rc != SQLITE_OK) return rollback(rc);
   return kRegOk;
+}
+
+void CloseAtExit() {
+  Database& db = Db();
+  // A thread still inside a registry call keeps its connection; the file is
+  // then left as SQLite leaves it after a crash, which loses nothing.
+  if (!db.mutex.try_lock()) return;
+  if (db.txDepth == 0) CloseLocked();
+  db.mutex.unlock();
 }
 
 // Opens the connection when it is not open. Called with the mutex held.
@@ -234,6 +258,10 @@ RegResult EnsureOpen() {
     return r == kRegIoFailed ? kRegCantOpen : r;
   }
   ++db.generation;
+  // Closed at exit: left open, the data would stay in the write-ahead log
+  // beside the file, and a copy of the file alone would be an empty registry.
+  static const bool closeAtExit = (std::atexit(CloseAtExit), true);
+  (void)closeAtExit;
   sqlite3_extended_result_codes(db.conn, 1);
   sqlite3_busy_timeout(db.conn, db.busyMs);
   // Programs opening a new file at the same moment can meet in a lock order

@@ -32,6 +32,8 @@ class ChildProcess {
   // Ends the child at once (no effect when it is not running).
   void Kill();
   bool Running() const { return pid_ > 0; }
+  // The child's process id while it runs, else 0.
+  int Pid() const { return pid_ > 0 ? pid_ : 0; }
 
  private:
   int pid_ = -1;

@@ -112,6 +112,9 @@ ActionResult TypeText(Control& control, std::string_view text) {
   if (control.Kind() == ControlKind::Edit) {
     control.SetWindowText(text);  // sends the one text-changed notification
   } else {
+    // Typing into the edit part drops the list's selection, as in a real
+    // combo box: pages read "the typed text when nothing is selected".
+    control.SetCurSel(-1);
     control.SetWindowText(text);
     control.SendNotify(Notify::TextChanged);
   }

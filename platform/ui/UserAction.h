@@ -38,7 +38,8 @@ ActionResult SelectItem(Control& control, int index);
 // Picks item `index` of a list box: selection changed (with the notify style).
 ActionResult ChooseItem(Control& control, int index);
 // Puts the focus into the edit (or the edit part of a combo box) and replaces
-// its whole text, cut to the text limit: one text-changed notification.
+// its whole text, cut to the text limit: one text-changed notification. A
+// combo box loses its list selection.
 ActionResult TypeText(Control& control, std::string_view text);
 // Moves the keyboard focus to the control.
 ActionResult FocusControl(Control& control);

@@ -36,6 +36,9 @@ TEST(PpdPathFor, ReplacesTheLastThreeCharacters) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CDriverApp::PpdPathFor(c.driverFile), c.ppd) << c.driverFile;
+  // A field filled to its 100th byte: only the first 99 characters count.
+  const std::string full = "/" + std::string(94, 'd') + ".spdX";
+  EXPECT_EQ(CDriverApp::PpdPathFor(full), "/" + std::string(94, 'd') + ".ppd");
 }
 
 class DriverAppTest : public ::testing::Test {
@@ -109,6 +112,24 @@ TEST_F(DriverAppTest, ColorDeviceFollowsThePpdWhateverTheDriverSent) {
     EXPECT_EQ(Run(app, "ok\n", ui), ui::kIdOk);
     EXPECT_EQ(app.WorkingRecord().GetInt("colorDevice"), c.expected) << c.ppd;
   }
+}
+
+// A driver data file path that fills all 100 bytes of its field (no
+// terminating zero): start-up reads the PPD named by the first 99.
+TEST_F(DriverAppTest, DriverFilePathFillingTheWholeFieldFindsItsPpd) {
+  const std::size_t stem = 99 - dir_.path().size() - 1 - 4;  // "dir/" stem ".spd" is 99 characters
+  ASSERT_LT(stem, 90u);
+  const std::string name(stem, 'k');
+  fs::copy_file(test_support::Example("KVXCL24.ppd"), dir_.File(name + ".ppd"));
+  const std::string field = dir_.File(name + ".spd") + "Z";  // 100 characters, the last one past the name
+  ASSERT_EQ(100u, field.size());
+  CDriverApp app;
+  SettingsRecord& record = app.WorkingRecord();
+  std::memcpy(record.Data() + SettingsRecord::FindField("driverFilePath")->offset, field.data(), field.size());
+  ASSERT_EQ(field, record.GetText("driverFilePath"));
+  HeadlessBackend* ui;
+  EXPECT_EQ(Run(app, "ok\n", ui), ui::kIdOk);
+  EXPECT_NE(app.Context().database, nullptr);
 }
 
 TEST_F(DriverAppTest, WithoutAPpdDatabaseNoWindowIsShown) {

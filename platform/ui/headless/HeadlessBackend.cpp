@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file/RegularFile.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Ui.h"
@@ -123,14 +124,8 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::FromEnvironment() {
   std::string text;
   std::string readError;
   if (path && *path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream buffer;
-      buffer << in.rdbuf();
-      text = buffer.str();
-    } else {
-      readError = std::strerror(errno);
-    }
+    // A named pipe or a device as the script must not hang start-up.
+    if (!platform::file::ReadRegularFile(path, text, readError) && readError.empty()) readError = "cannot read";
   }
   auto backend = std::make_unique<HeadlessBackend>(readError.empty() ? std::string_view(text) : std::string_view());
   backend->SetReportToStderr(true);

@@ -132,7 +132,7 @@ TEST_F(RegFileTest, BadFilesAreRefusedWithTheirLineAndImportNothing) {
       {"REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n", "line 3:"},
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"open\n", "line 3:"},
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:123456789\n", "line 3:"},
-      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=hex:01,\\\n  0g\n", "line 3:"},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=hex:01,\\\n  0g\n", "line 4:"},  // the line the byte stands on
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=hex:01,\\\n", "line 3:"},
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"x\" trailing\n", "line 3:"},
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=wrong\n", "line 3:"},
@@ -156,6 +156,38 @@ TEST_F(RegFileTest, BadFilesAreRefusedWithTheirLineAndImportNothing) {
     EXPECT_EQ(0u, error.find(c.lineText)) << c.file << " -> " << error;
     RegKey key;
     EXPECT_EQ(kRegNotFound, key.Open("A", RegAccess::Read)) << c.file;
+  }
+}
+
+// A comment never continues, whatever its last character: the line after it
+// is read on its own. A bad hex byte is reported on the physical line it
+// stands on, however many continuations come before it.
+TEST_F(RegFileTest, CommentsEndOnTheirLineAndContinuationsKeepTheirLineNumbers) {
+  std::string error;
+  ASSERT_EQ(kRegOk, ImportRegFile("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n; a path C:\\dir\\\n\"kept\"=\"1\"\n"
+                                  ";\\\n\"bin\"=hex:01,\\\n  02\n",
+                                  error))
+      << error;
+  RegKey key;
+  ASSERT_EQ(kRegOk, key.Open("A", RegAccess::Read));
+  std::string text, bytes;
+  uint32_t type = 0;
+  EXPECT_EQ(kRegOk, key.QueryString("kept", text));
+  EXPECT_EQ("1", text);
+  EXPECT_EQ(kRegOk, key.QueryValue("bin", type, bytes));
+  EXPECT_EQ(std::string("\x01\x02", 2), bytes);
+
+  struct Case {
+    const char* file;
+    const char* lineText;
+  } cases[] = {
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\B]\n\"v\"=hex:zz,\\\n  01\n", "line 3:"},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\B]\n\"v\"=hex:01,\\\n  02,\\\n  03,\\\n  0x\n", "line 6:"},
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\B]\n\"v\"=hex(7):41,00,\\\n  02 03\n", "line 4:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(kRegOk, ImportRegFile(c.file, error)) << c.file;
+    EXPECT_EQ(0u, error.find(c.lineText)) << c.file << " -> " << error;
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(ScriptTest, ActsAndChecksLikeAUser) {
       "expect 102 text \"alpha\"\n"
       "type 102 \"Delta\"\n"
       "expect 102 text \"Delta\"\n"
-      "expect 102 selected \"alpha\"\n"
+      "expect 102 selected none\n"  // typing drops the selection
       "spin 109 up\n"
       "expect 101 text \"4\"\n"
       "expect 109 pos 4\n"
