@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -28,11 +29,7 @@ const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdrive
 const std::string kExamples = std::string(PSDLG_SOURCE_DIR) + "/examples/";
 const std::string kFixtures = std::string(PSDLG_SOURCE_DIR) + "/tests/integration/fixtures/";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test_support::Outcome;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -115,19 +112,10 @@ class CupsQueueTest : public ::testing::Test {
   // Runs a command with the private server, home, registry and DDE names.
   Outcome Shell(const std::string& command) {
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY -u CUPS_USER CUPS_SERVER=" + cupsd_.Socket() +
-                       " HOME=" + home_ + " PSDLG_REGISTRY=" + dir_.File("registry.sqlite") +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
-    Outcome r;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(errFile);
-    return r;
+    return test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY -u CUPS_USER CUPS_SERVER=" + cupsd_.Socket() + " HOME=" + home_ +
+            " PSDLG_REGISTRY=" + dir_.File("registry.sqlite") + " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command,
+        errFile);
   }
 
   void AddQueue(const std::string& name, const std::string& ppd, const std::string& options = "") {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,11 +19,7 @@ namespace {
 const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
 const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 
-struct Outcome {
-  int status = -1;   // psdriver's exit status
-  std::string out;   // standard output
-  std::string err;   // standard error (psdlg's included)
-};
+using test_support::Outcome;
 
 class FeaturesEndToEndTest : public ::testing::Test {
  protected:
@@ -36,19 +33,10 @@ class FeaturesEndToEndTest : public ::testing::Test {
   // A command with the test's registry and its own DDE name space.
   Outcome Shell(const std::string& command) {
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
-    Outcome r;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
+            " " + command,
+        errFile);
   }
 
   Outcome Properties(const std::string& printer, const std::string& script, const std::string& options) {

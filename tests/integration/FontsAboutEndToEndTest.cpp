@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,16 +32,11 @@ class FontsAboutEndToEndTest : public ::testing::Test {
   // Runs a command with the test's registry and its own DDE name space, no
   // inherited UI settings; keeps standard output and error in out_.
   int Shell(const std::string& command) {
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + dir_.File("registry.sqlite") +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>&1";
-    out_.clear();
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test_support::Outcome r = test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + dir_.File("registry.sqlite") +
+        " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>&1");
+    out_ = r.out;
+    return r.status;
   }
 
   int Properties(const std::string& script, const std::string& options) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,7 @@ namespace {
 const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
 const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 
-struct Outcome {
-  int status = -1;   // psdriver's exit status
-  std::string out;   // standard output
-  std::string err;   // standard error (psdlg's included)
-};
+using test_support::Outcome;
 
 class LayoutEndToEndTest : public ::testing::Test {
  protected:
@@ -41,19 +38,10 @@ class LayoutEndToEndTest : public ::testing::Test {
   // inherited UI settings.
   Outcome Shell(const std::string& command) {
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
-    Outcome r;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
+            " " + command,
+        errFile);
   }
 
   // psdriver properties for DEMO with a script and extra options.

@@ -11,28 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;  // standard output and standard error
-};
+using test_support::Outcome;
 
-Outcome Shell(const std::string& command) {
-  Outcome r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// The command's standard output and standard error together in `out`.
+Outcome Shell(const std::string& command) { return test_support::RunShell(command + " 2>&1"); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

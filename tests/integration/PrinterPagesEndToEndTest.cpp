@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "snmp/SnmpdAgent.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
 
@@ -23,11 +24,7 @@ using snmptest::SnmpdAgent;
 const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
 const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test_support::Outcome;
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
@@ -51,19 +48,10 @@ class PrinterPagesEndToEndTest : public ::testing::Test {
   }
   Outcome Shell(const std::string& command) {
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
-    Outcome r;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
+            " " + command,
+        errFile);
   }
   Outcome Properties(const std::string& script, const std::string& options) {
     std::string path = dir_.File("script");

@@ -16,6 +16,7 @@
 #include "platform/registry/Registry.h"
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace color_test {
@@ -60,15 +61,9 @@ class TempRegistry {
 // `psdriver reg export KEY` as text ("" when it fails).
 inline std::string RegExport(const std::string& key) {
   platform::registry::CloseRegistryDatabase();  // the child opens its own connection
-  std::string line = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver reg export '" + key + "' 2>&1";
-  FILE* pipe = popen(line.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  int status = pclose(pipe);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
+  test_support::Outcome r =
+      test_support::RunShell(std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver reg export '" + key + "' 2>&1");
+  return r.status == 0 ? r.out : std::string();
 }
 
 // The bytes of the hex value `"name"=hex:..` in a REGEDIT4 text; `found` tells

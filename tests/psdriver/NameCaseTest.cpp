@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -29,13 +30,9 @@ class NameCaseTest : public ::testing::Test {
   void TearDown() override { ::unsetenv("PSDLG_REGISTRY"); }
   // Runs psdriver; returns its exit status, output and errors in output_.
   int Psdriver(const std::string& args) {
-    FILE* pipe = ::popen((kPsdriver + args + " 2>&1").c_str(), "r");
-    output_.clear();
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output_.append(buf, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test_support::Outcome r = test_support::RunShell(kPsdriver + args + " 2>&1");
+    output_ = r.out;
+    return r.status;
   }
   std::vector<std::string> PrinterFolders() const {
     std::vector<std::string> names;

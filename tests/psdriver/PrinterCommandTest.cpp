@@ -17,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "psdriver/PrinterLookup.h"
 #include "psdriver/PrinterPpd.h"
+#include "support/ShellCommand.h"
 
 using namespace platform::registry;
 namespace fs = std::filesystem;
@@ -52,14 +53,9 @@ class PrinterCommandTest : public ::testing::Test {
   // Runs a command line; returns its exit status, output in output_.
   int Run(const std::string& command) {
     CloseRegistryDatabase();  // the child opens its own connection
-    std::string line = command + " 2>&1";
-    FILE* pipe = popen(line.c_str(), "r");
-    output_.clear();
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output_.append(buf, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test_support::Outcome r = test_support::RunShell(command + " 2>&1");
+    output_ = r.out;
+    return r.status;
   }
   int Psdriver(const std::string& args) { return Run(kPsdriver + " " + args); }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/Registry.h"
+#include "support/ShellCommand.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace reg = platform::registry;
@@ -21,10 +23,7 @@ const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdrive
 const std::string kExamples = std::string(PSDLG_SOURCE_DIR) + "/examples";
 const char* const kDemoData = "System\\CurrentControlSet\\Control\\Print\\Printers\\DEMO\\PrinterDriverData";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using test_support::Outcome;
 
 class PrinterSettingsTest : public ::testing::Test {
  protected:
@@ -39,19 +38,10 @@ class PrinterSettingsTest : public ::testing::Test {
   Outcome Shell(const std::string& command) {
     reg::CloseRegistryDatabase();  // the child processes open their own
     std::string errFile = dir_.File("stderr");
-    std::string line = "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ +
-                       " PSDLG_DDE_DIR=" + dir_.File("dde") + " " + command + " 2>" + errFile;
-    Outcome r;
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    return test_support::RunShell(
+        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
+            " " + command,
+        errFile);
   }
 
   // psdriver properties for a printer, closing the sheet with `ending`.
