@@ -510,7 +510,17 @@ void Font::Rasterize(std::string_view text, int32_t x, int32_t y, GrayBitmap* bi
 
 }  // namespace platform::gdi
 
+// GCC says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang
+// (the fuzz targets) by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PSDLG_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PSDLG_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(PSDLG_ADDRESS_SANITIZER)
 // Fontconfig's configuration stays until the process ends (no FcFini, see
 // InitFontconfig). Fontconfig links its objects through offsets the leak
 // checker cannot follow, so sanitizer builds leave fontconfig's own

@@ -156,13 +156,19 @@ RegResult Foreign() {
 // holds other tables or a newer schema. Called with the connection open.
 RegResult PrepareSchema() {
   Database& db = Db();
+  // The layout version and the number of tables are read in one statement,
+  // so both come from the same state of the file: another program may be
+  // creating our schema at this very moment, and tables seen after its
+  // commit with a version read before it would look like a foreign file.
   int version = 0;
+  int64_t tables = 0;
   {
-    Stmt s(db.conn, "PRAGMA user_version");
+    Stmt s(db.conn, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)");
     if (s.prepareRc() != SQLITE_OK) return SqlFail("open", s.prepareRc());
     int rc = s.Step();
     if (rc != SQLITE_ROW) return SqlFail("open", rc);
     version = static_cast<int>(s.Int(0));
+    tables = s.Int(1);
   }
   if (version > kSchemaVersion) {
     Fail("open: " + db.path + ": registry database has a newer layout (" + std::to_string(version) +
@@ -170,16 +176,9 @@ RegResult PrepareSchema() {
     return kRegBadDb;
   }
   if (version == kSchemaVersion) return kRegOk;
-
   // A file that already holds tables is someone else's: refuse it before
   // anything is written (switching the journal mode rewrites the header).
-  {
-    Stmt s(db.conn, "SELECT count(*) FROM sqlite_master");
-    if (s.prepareRc() != SQLITE_OK) return SqlFail("open", s.prepareRc());
-    int rc = s.Step();
-    if (rc != SQLITE_ROW) return SqlFail("open", rc);
-    if (s.Int(0) != 0) return Foreign();
-  }
+  if (tables != 0) return Foreign();
   // Journal mode first: switching an empty file to WAL writes its header.
   {
     Stmt s(db.conn, "PRAGMA journal_mode=WAL");
