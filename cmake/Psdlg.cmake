@@ -15,7 +15,9 @@ endfunction()
 # (the code under test keeps the tree's level), and an optimised build of
 # gtest-heavy files costs twice the time. The headers of GoogleTest and the
 # standard library are precompiled once and reused by every test executable.
-set(PSDLG_TEST_COMPILE_OPTIONS -O0)
+# Tables of test cases leave their trailing members at their defaults, so the
+# warning about members without an initializer is off for test code.
+set(PSDLG_TEST_COMPILE_OPTIONS -O0 -Wno-missing-field-initializers)
 function(psdlg_test_pch)
   add_library(psdlg_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
   target_link_libraries(psdlg_test_pch PRIVATE GTest::gtest GTest::gmock)

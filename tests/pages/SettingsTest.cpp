@@ -162,7 +162,6 @@ TEST_F(SettingsTest, LeavingCommunityOrAddressProbesAgain) {
 }
 
 TEST_F(SettingsTest, QuickConfigurationSetsTheFlagsThePrinterReports) {
-  using Row = pagestest::SupplyRowValues;
   struct Case {
     const char* what;
     Fields sent;
