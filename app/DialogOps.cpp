@@ -87,10 +87,10 @@ bool LaunchDownloadManager(std::string_view argument) {
   return false;
 }
 
-void ShowRangeMessage(int low, int high) {
+void ShowRangeMessage(int low, int high, ui::Window* owner) {
   const std::string text = "Der Wert ist au\xDF" "erhalb des Bereichs zwischen " + std::to_string(low) + " und " +
                            std::to_string(high);
-  ui::MessageBox(nullptr, text, ProgramTitle(), ui::mb::kOk | ui::mb::kTaskModal);
+  ui::MessageBox(owner, text, ProgramTitle(), ui::mb::kOk | ui::mb::kTaskModal);
 }
 
 }  // namespace app

@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+namespace platform::ui {
+class Window;
+}
+
 namespace app {
 
 // The title of the program's own message boxes.
@@ -34,7 +38,7 @@ bool LaunchDownloadManager(std::string_view argument);
 
 // Tells the user that a typed number lies outside low..high: the task-modal
 // message "Der Wert ist außerhalb des Bereichs zwischen LOW und HIGH" under
-// the program's title.
-void ShowRangeMessage(int low, int high);
+// the program's title, owned by `owner` when one is given.
+void ShowRangeMessage(int low, int high, platform::ui::Window* owner = nullptr);
 
 }  // namespace app

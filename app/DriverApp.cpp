@@ -4,6 +4,7 @@
 
 #include "app/DriverSheet.h"
 #include "app/HelpIds.h"
+#include "app/PpdPath.h"
 #include "link/DriverLink.h"
 #include "platform/shell/Shell.h"
 #include "platform/text/Cp1252.h"
@@ -38,15 +39,6 @@ CDriverApp::~CDriverApp() {
   context_.database = nullptr;
 }
 
-std::string CDriverApp::PpdPathFor(std::string_view driverFilePath) {
-  constexpr std::size_t kMaxDriverFilePath = 99;
-  driverFilePath = driverFilePath.substr(0, kMaxDriverFilePath);
-  if (driverFilePath.size() < 3) return {};
-  std::string path(driverFilePath);
-  path.replace(path.size() - 3, 3, "ppd");
-  return path;
-}
-
 bool CDriverApp::InitInstance() {
   // (The 3-D controls and the control container need no switching on here.)
   if (!DriverLink::ReceiveSettings(ownerWindow_, context_.record)) return false;  // nothing shown, nothing sent
@@ -67,7 +59,7 @@ bool CDriverApp::InitInstance() {
 }
 
 int CDriverApp::RunSheet() {
-  std::string path = PpdPathFor(context_.record.GetText("driverFilePath"));
+  std::string path = app::PpdPathFor(context_.record.GetText("driverFilePath"));
   if (path.empty()) return 0;
   const ppd::PpdDatabase* database = ppd::PpdCache::Load(platform::text::Cp1252ToUtf8(path).c_str());
   if (!database) return 0;

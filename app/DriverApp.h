@@ -33,12 +33,6 @@ class CDriverApp : public platform::ui::WinApp {
   // PPD database could not be had (no sheet then).
   int RunSheet();
 
-  // The PPD path of a driver data file path: at most its first 99
-  // characters (the record's field may be filled to the last of its 100
-  // bytes, without a terminating zero), the last three of them replaced by
-  // "ppd"; "" for a text shorter than three characters.
-  static std::string PpdPathFor(std::string_view driverFilePath);
-
   // The help file of the program at `ownPath` (UTF-8): the program's path
   // with the extension ".html" when that file exists (the build tree), else
   // the file of that name in the installed data folder, which lies at

@@ -109,4 +109,9 @@ void FilterByInstalledOptions(const ppd::PpdDatabase* database, const SettingsRe
   }
 }
 
+bool HasFeature(const ppd::PpdDatabase* database, const char* keyword) {
+  const ppd::PpdOption* first = nullptr;
+  return database && database->FindOptions(keyword, &first);
+}
+
 }  // namespace app

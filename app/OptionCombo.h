@@ -50,6 +50,9 @@ class OptionCombo {
   platform::ui::Control& list_;
 };
 
+// True when a database is given and it has a feature `keyword`.
+bool HasFeature(const ppd::PpdDatabase* database, const char* keyword);
+
 // The translation of the first option of feature `keyword` whose keyword is
 // the table's text for `code`; null without a database, without such a
 // feature, when the table has no text for the code, or without such an option.

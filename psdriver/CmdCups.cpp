@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/QueueOptions.h"
+#include "platform/file/RegularFile.h"
 #include "link/RecordText.h"
 #include "platform/shell/ChildProcess.h"
 #include "platform/shell/Shell.h"
@@ -106,13 +107,10 @@ int RunSelf(const std::vector<std::string>& args, std::string& error, const std:
   return ran ? exitCode : -1;
 }
 
+// A file this command wrote itself, whole ("" when it cannot be read).
 std::string ReadWholeFile(const std::string& path) {
-  std::string text;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-    std::fclose(f);
-  }
+  std::string text, error;
+  platform::file::ReadRegularFile(path.c_str(), text, error);
   return text;
 }
 

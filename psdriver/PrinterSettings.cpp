@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "app/CodeTables.h"
-#include "app/DriverApp.h"
+#include "app/PpdPath.h"
+#include "app/PrinterKey.h"
 #include "app/SettingsReset.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -22,7 +23,15 @@ namespace {
 
 namespace reg = platform::registry;
 
-std::string PrinterKey(const std::string& printerName) { return std::string(kPrintersKey) + "\\" + printerName; }
+// Opens the printer's key, or the key `subKey` below it ("\\NAME" or empty).
+// A printer name that names no key of its own (empty, or holding a
+// backslash) opens nothing.
+reg::RegResult OpenPrinterKey(reg::RegKey& key, const std::string& printerName, std::string_view subKey,
+                              reg::RegAccess access) {
+  const std::string path = app::PrinterSubKey(printerName, subKey);
+  if (path.empty()) return reg::kRegNotFound;
+  return key.Open(path, access);
+}
 
 std::int32_t Le32(std::string_view bytes, std::size_t at) {
   std::uint32_t v = 0;
@@ -102,7 +111,7 @@ void StoreRegistration(const reg::RegKey& printer, SettingsRecord& record) {
 void BuildFirstPrinterRecord(const std::string& printerName, const std::string& driverFilePath,
                              SettingsRecord& record, std::string& warning) {
   warning.clear();
-  const std::string ppdPath = platform::text::Cp1252ToUtf8(CDriverApp::PpdPathFor(driverFilePath));
+  const std::string ppdPath = platform::text::Cp1252ToUtf8(app::PpdPathFor(driverFilePath));
   ppd::PpdDatabase* db = ppdPath.empty() ? nullptr : ppd::PpdCompiler::Build(ppdPath.c_str());
   if (!db) warning = "the printer's PPD " + ppdPath + " does not compile; its defaults are not in the record";
   app::ResetSettingsRecord(record, db);
@@ -112,13 +121,14 @@ void BuildFirstPrinterRecord(const std::string& printerName, const std::string& 
     ppd::PpdImage::Free(db);
   }
   reg::RegKey printer;
-  if (printer.Open(PrinterKey(printerName), reg::RegAccess::Read) == reg::kRegOk) StoreRegistration(printer, record);
+  if (OpenPrinterKey(printer, printerName, "", reg::RegAccess::Read) == reg::kRegOk) StoreRegistration(printer, record);
 }
 
 bool ReadKeptPrinterRecord(const std::string& printerName, SettingsRecord& record, std::string& warning) {
   warning.clear();
   reg::RegKey data;
-  if (data.Open(PrinterKey(printerName) + "\\" + kPrinterDriverDataKey, reg::RegAccess::Read) != reg::kRegOk) {
+  if (OpenPrinterKey(data, printerName, std::string("\\") + kPrinterDriverDataKey, reg::RegAccess::Read) !=
+      reg::kRegOk) {
     return false;
   }
   std::uint32_t type = 0;
@@ -136,7 +146,7 @@ bool ReadKeptPrinterRecord(const std::string& printerName, SettingsRecord& recor
 
 bool KeepPrinterRecord(const std::string& printerName, const SettingsRecord& record, std::string& error) {
   reg::RegKey printer, data;
-  reg::RegResult r = printer.Open(PrinterKey(printerName), reg::RegAccess::Full);
+  reg::RegResult r = OpenPrinterKey(printer, printerName, "", reg::RegAccess::Full);
   if (r == reg::kRegOk) r = data.Create(printer, kPrinterDriverDataKey);
   if (r == reg::kRegOk) {
     r = data.SetBinary(kKeptSettingsValue, std::string_view(reinterpret_cast<const char*>(record.Data()),

@@ -278,7 +278,7 @@ void CColorOptionsDlg::OnConfigureCrd() {
 }
 
 void CColorOptionsDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(112, ui::HelpCommand::Context);
+  app::OpenHelpTopic(112);
 }
 
 bool CColorOptionsDlg::IsStoredGreySet(const std::string& name) const {

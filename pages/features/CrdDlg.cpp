@@ -97,11 +97,8 @@ void CCrdDlg::OnLoad() {
   if (name.size() > kMaxDescriptionChars) name.resize(kMaxDescriptionChars);
 
   ui::Control& spaces = *GetDlgItem(kColorSpaceList);
-  int index = -1;
-  for (int i = 0; i < spaces.GetCount() && index < 0; ++i)
-    if (spaces.GetItemText(i) == name &&
-        static_cast<std::int32_t>(spaces.GetItemData(i)) == features::kStoredColorSpace)
-      index = i;  // loaded again: the file keeps its one item
+  // Loaded again: the file keeps its one item.
+  int index = features::FindExact(spaces, name, static_cast<std::uint32_t>(features::kStoredColorSpace));
   if (index < 0) {
     index = spaces.AddString(name);
     spaces.SetItemData(index, static_cast<std::uint32_t>(features::kStoredColorSpace));
@@ -118,7 +115,7 @@ void CCrdDlg::OnLoad() {
 }
 
 void CCrdDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(116, ui::HelpCommand::Context);
+  app::OpenHelpTopic(116);
 }
 
 void CCrdDlg::OnOK() {

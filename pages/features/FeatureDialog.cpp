@@ -28,9 +28,7 @@ void FeatureDialog::Enable(int id, bool enable) {
 int FeatureDialog::Checked(int id) const { return IsDlgButtonChecked(id) == 1 ? 1 : 0; }
 
 void FeatureDialog::ShowRangeMessage(int low, int high, int focusId) {
-  char text[96];
-  std::snprintf(text, sizeof text, "Der Wert ist au\xDF" "erhalb des Bereichs zwischen %d und %d", low, high);
-  ui::MessageBox(this, text, app::ProgramTitle(), ui::mb::kOk | ui::mb::kTaskModal);
+  app::ShowRangeMessage(low, high, this);
   GotoDlgCtrl(focusId);
 }
 

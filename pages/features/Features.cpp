@@ -126,8 +126,7 @@ void CFeatures::OnGraphicsOptions() {
 }
 
 void CFeatures::OnColorOptions() {
-  // The dialog shows the settings of a stored set: reload them first.
-  if (Field("colorSetCode") == 0) features::LoadColorSet(context_.record);
+  // The dialog reloads a stored set itself before it shows the settings.
   CColorOptionsDlg dialog(context_, this);
   if (dialog.DoModal() == ui::kIdOk)
     features::FillColorSetList(*GetDlgItem(kColorSet), context_.record, context_.database);

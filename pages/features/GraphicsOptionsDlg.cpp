@@ -27,11 +27,6 @@ constexpr int kHelp = 1273;
 constexpr app::HelpId kHelpIds[] = {111,  1260, 1261, 1262, 1263, 1264, 1265,
                                     1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273};
 
-bool HasFeature(const ppd::PpdDatabase* db, const char* keyword) {
-  const ppd::PpdOption* first = nullptr;
-  return db && db->FindOptions(keyword, &first);
-}
-
 bool IsGreySet(int code) { return code == 3 || code == 6; }
 
 }  // namespace
@@ -71,7 +66,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
   }
   CheckDlgButton(kMirror, Field("mirrorImage") ? 1 : 0);
 
-  if (HasFeature(db, "PrintQuality")) {
+  if (app::HasFeature(db, "PrintQuality")) {
     Enable(kPrintQuality, true);
     app::OptionCombo(*GetDlgItem(kPrintQuality))
         .FillFromFeature(db, "PrintQuality", app::PrintQualityTable, Field("printQuality"));
@@ -90,7 +85,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
 
 void CGraphicsOptionsDlg::InitTonerSaver() {
   const ppd::PpdDatabase* db = context_.database;
-  if (!HasFeature(db, "MiserMode")) {
+  if (!app::HasFeature(db, "MiserMode")) {
     Enable(kTonerSaver, false);
     return;
   }

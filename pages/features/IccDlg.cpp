@@ -130,7 +130,7 @@ void CIccDlg::OnManageDestination() { ManageProfiles(kLists[2]); }
 void CIccDlg::OnDownloadManager() { app::LaunchDownloadManager(" 0"); }
 
 void CIccDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(117, ui::HelpCommand::Context);
+  app::OpenHelpTopic(117);
 }
 
 void CIccDlg::OnOK() {

@@ -149,5 +149,5 @@ void CProfileManagerDlg::OnDelete() {
 }
 
 void CProfileManagerDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(118, ui::HelpCommand::Context);
+  app::OpenHelpTopic(118);
 }

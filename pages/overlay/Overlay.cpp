@@ -122,8 +122,8 @@ bool COverlay::Disk() const { return record_.GetInt("optionalDisk") != 0; }
 bool& COverlay::MessageShown(int numberEdit) { return numberEdit == kFirst ? firstMessageShown_ : cycleMessageShown_; }
 
 bool COverlay::OnInitDialog() {
+  // The controls are filled when the page becomes active, which follows.
   app::RegisterHelpIds(*this, kHelpIds);
-  FillPage();
   return PropertyPage::OnInitDialog();
 }
 

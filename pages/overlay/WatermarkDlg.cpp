@@ -252,7 +252,7 @@ void CWatermarkDlg::OnNumberChanged(const ui::Notification& notification) {
 }
 
 void CWatermarkDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(resources::kWatermarkDialog, ui::HelpCommand::Context);
+  app::OpenHelpTopic(resources::kWatermarkDialog);
 }
 
 void CWatermarkDlg::OnOK() {

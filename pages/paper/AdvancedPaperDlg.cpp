@@ -121,5 +121,5 @@ void CAdvancedPaperDlg::OnOK() {
 }
 
 void CAdvancedPaperDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(resources::kAdvancedPaperDialog, ui::HelpCommand::Context);
+  app::OpenHelpTopic(resources::kAdvancedPaperDialog);
 }

@@ -194,5 +194,5 @@ void CCustomPaperDlg::OnFeedEdgeChanged() {
 }
 
 void CCustomPaperDlg::OnHelpButton() {
-  if (ui::WinApp* app = ui::WinApp::Current()) app->WinHelp(resources::kCustomPaperDialog, ui::HelpCommand::Context);
+  app::OpenHelpTopic(resources::kCustomPaperDialog);
 }

@@ -30,11 +30,6 @@ constexpr int kStapleGroup = 1013;
 
 constexpr app::HelpId kHelpIds[] = {103, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1012, 1013};
 
-bool HasFeature(const ppd::PpdDatabase* db, const char* keyword) {
-  const ppd::PpdOption* first = nullptr;
-  return db && db->FindOptions(keyword, &first);
-}
-
 constexpr int kBooklet = 99;       // pagesPerSheet of booklet printing
 constexpr int kCustomPaper = 257;  // paperSize of the custom paper size
 
@@ -70,13 +65,13 @@ void CLayout::Enable(int id, bool enable) {
 bool CLayout::OnInitDialog() {
   app::RegisterHelpIds(*this, kHelpIds);
   if (const ppd::PpdDatabase* db = context_.database) {
-    if (!HasFeature(db, "AdvStaple")) {
+    if (!app::HasFeature(db, "AdvStaple")) {
       for (int id : {kStaple, kOffsetStacking, kStapleGroup})
         if (ui::Control* c = GetDlgItem(id)) c->ShowWindow(false);
     }
     // A printer with a Duplex feature but no installable duplex unit has the
     // unit built in.
-    if (!HasFeature(db, "Optionalduplexer") && HasFeature(db, "Duplex"))
+    if (!app::HasFeature(db, "Optionalduplexer") && app::HasFeature(db, "Duplex"))
       SetField("optionalDuplexer", 1);
   }
   UpdatePreview();
@@ -103,7 +98,7 @@ bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int
 
 bool CLayout::OnSetActive() {
   const ppd::PpdDatabase* db = context_.database;
-  if (!db || !HasFeature(db, "PageSize")) return PropertyPage::OnSetActive();
+  if (!db || !app::HasFeature(db, "PageSize")) return PropertyPage::OnSetActive();
 
   std::string paperText, binText, mediaText;
   if (!CurrentOptionText("PageSize", app::PaperSizeTable, Field("paperSize"), paperText))
@@ -178,7 +173,7 @@ bool CLayout::OnSetActive() {
   forceOnConstraint("PageSize", paperText);
   if (!CurrentOptionText("MediaType", app::MediaTypeTable, Field("mediaType"), mediaText))
     return PropertyPage::OnSetActive();
-  if (HasFeature(db, "MediaType")) forceOnConstraint("MediaType", mediaText);
+  if (app::HasFeature(db, "MediaType")) forceOnConstraint("MediaType", mediaText);
 
   if (Field("paperSize") == kCustomPaper) ForceSimplex();
 

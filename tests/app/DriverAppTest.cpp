@@ -9,6 +9,7 @@
 
 #include "PpdFixture.h"
 #include "app/DriverApp.h"
+#include "app/PpdPath.h"
 #include "app/HelpIds.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Dialog.h"
@@ -35,10 +36,10 @@ TEST(PpdPathFor, ReplacesTheLastThreeCharacters) {
       {"ab", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CDriverApp::PpdPathFor(c.driverFile), c.ppd) << c.driverFile;
+  for (const Case& c : cases) EXPECT_EQ(app::PpdPathFor(c.driverFile), c.ppd) << c.driverFile;
   // A field filled to its 100th byte: only the first 99 characters count.
   const std::string full = "/" + std::string(94, 'd') + ".spdX";
-  EXPECT_EQ(CDriverApp::PpdPathFor(full), "/" + std::string(94, 'd') + ".ppd");
+  EXPECT_EQ(app::PpdPathFor(full), "/" + std::string(94, 'd') + ".ppd");
 }
 
 class DriverAppTest : public ::testing::Test {
