@@ -1,5 +1,9 @@
 // Templates of the layout and paper pages and of their dialogs.
 #include "resources/DialogsInternal.h"
+#include "resources/ids/AdvancedPaper.h"
+#include "resources/ids/CustomPaper.h"
+#include "resources/ids/Layout.h"
+#include "resources/ids/Paper.h"
 
 namespace resources::detail {
 namespace {
@@ -7,49 +11,49 @@ namespace {
 // Row fields: id, kind, caption, x, y, cx, cy, styles, text limit, buddy, image.
 constexpr ControlTemplate kLayoutControls[] = {
     {1012, K::GroupBox, "Ausrichtung", 7, 7, 115, 58, 0},
-    {1000, K::RadioButton, "Hochformat", 14, 19, 104, 10, s::kGroup},
-    {1001, K::RadioButton, "Querformat", 14, 33, 104, 10, 0},
-    {1002, K::RadioButton, "Querformat (rotiert)", 14, 47, 104, 10, 0},
+    {ids::layout::kPortrait, K::RadioButton, "Hochformat", 14, 19, 104, 10, s::kGroup},
+    {ids::layout::kLandscape, K::RadioButton, "Querformat", 14, 33, 104, 10, 0},
+    {ids::layout::kRotatedLandscape, K::RadioButton, "Querformat (rotiert)", 14, 47, 104, 10, 0},
     {kNone, K::GroupBox, "Duplex Optionen", 7, 70, 115, 58, s::kGroup},
-    {1003, K::RadioButton, "Simplex", 14, 82, 104, 10, s::kGroup},
-    {1004, K::RadioButton, "Lange Seite", 14, 96, 104, 10, 0},
-    {1005, K::RadioButton, "Kurze Seite", 14, 110, 104, 10, 0},
+    {ids::layout::kSimplex, K::RadioButton, "Simplex", 14, 82, 104, 10, s::kGroup},
+    {ids::layout::kLongEdge, K::RadioButton, "Lange Seite", 14, 96, 104, 10, 0},
+    {ids::layout::kShortEdge, K::RadioButton, "Kurze Seite", 14, 110, 104, 10, 0},
     {kNone, K::GroupBox, "Seiten pro Blatt", 7, 133, 115, 50, s::kGroup},
-    {1006, K::DropDownList, nullptr, 14, 146, 101, 60, 0},
-    {1007, K::CheckBox, "Seitenr\xE4nder Drucken", 14, 166, 104, 10, 0},
-    {1010, K::GroupBox, "Vorschau", 130, 7, 115, 116, 0},
-    {1011, K::Picture, nullptr, 150, 22, 75, 92, 0},
-    {1013, K::GroupBox, "Heftklammer Optionen", 130, 129, 115, 54, 0},
-    {1008, K::DropDownList, nullptr, 137, 142, 101, 60, 0},
-    {1009, K::CheckBox, "Versetzt", 137, 162, 101, 10, 0},
+    {ids::layout::kPagesPerSheet, K::DropDownList, nullptr, 14, 146, 101, 60, 0},
+    {ids::layout::kBorders, K::CheckBox, "Seitenr\xE4nder Drucken", 14, 166, 104, 10, 0},
+    {ids::layout::kPreviewFrame, K::GroupBox, "Vorschau", 130, 7, 115, 116, 0},
+    {ids::layout::kPreview, K::Picture, nullptr, 150, 22, 75, 92, 0},
+    {ids::layout::kStapleGroup, K::GroupBox, "Heftklammer Optionen", 130, 129, 115, 54, 0},
+    {ids::layout::kStaple, K::DropDownList, nullptr, 137, 142, 101, 60, 0},
+    {ids::layout::kOffsetStacking, K::CheckBox, "Versetzt", 137, 162, 101, 10, 0},
 };
 
 constexpr ControlTemplate kPaperControls[] = {
     {kNone, K::Static, "Papierformat", 7, 7, 170, 8, 0},
-    {1020, K::DropDownList, nullptr, 7, 17, 170, 80, 0},
-    {1026, K::PushButton, "Konfigurieren", 184, 16, 61, 14, 0},
+    {ids::paper::kSize, K::DropDownList, nullptr, 7, 17, 170, 80, 0},
+    {ids::paper::kConfigure, K::PushButton, "Konfigurieren", 184, 16, 61, 14, 0},
     {kNone, K::Static, "Quelle", 7, 37, 170, 8, 0},
-    {1021, K::DropDownList, nullptr, 7, 47, 170, 80, 0},
+    {ids::paper::kSource, K::DropDownList, nullptr, 7, 47, 170, 80, 0},
     {kNone, K::Static, "Medientyp", 7, 67, 170, 8, 0},
-    {1022, K::DropDownList, nullptr, 7, 77, 170, 80, 0},
-    {1025, K::Static, "Ausgabefach", 7, 97, 170, 8, 0},
-    {1023, K::DropDownList, nullptr, 7, 107, 170, 80, 0},
-    {1024, K::PushButton, "Erweitertes Papiermanagement", 7, 130, 130, 14, 0},
+    {ids::paper::kMedia, K::DropDownList, nullptr, 7, 77, 170, 80, 0},
+    {ids::paper::kBinLabel, K::Static, "Ausgabefach", 7, 97, 170, 8, 0},
+    {ids::paper::kBin, K::DropDownList, nullptr, 7, 107, 170, 80, 0},
+    {ids::paper::kAdvanced, K::PushButton, "Erweitertes Papiermanagement", 7, 130, 130, 14, 0},
 };
 
 constexpr ControlTemplate kAdvancedPaperControls[] = {
     {kNone, K::GroupBox, "Sonderseiten", 7, 7, 216, 50, 0},
-    {1460, K::CheckBox, "Vorspannseite", 15, 20, 98, 10, 0},
-    {1461, K::DropDownList, nullptr, 115, 18, 100, 80, 0},
-    {1464, K::CheckBox, "Nachspannseite", 15, 38, 98, 10, 0},
-    {1465, K::DropDownList, nullptr, 115, 36, 100, 80, 0},
+    {ids::advanced_paper::kCoverBox, K::CheckBox, "Vorspannseite", 15, 20, 98, 10, 0},
+    {ids::advanced_paper::kCoverList, K::DropDownList, nullptr, 115, 18, 100, 80, 0},
+    {ids::advanced_paper::kLastBox, K::CheckBox, "Nachspannseite", 15, 38, 98, 10, 0},
+    {ids::advanced_paper::kLastList, K::DropDownList, nullptr, 115, 36, 100, 80, 0},
     {kNone, K::GroupBox, nullptr, 7, 62, 216, 28, 0},
-    {1462, K::CheckBox, "Drucke erste Seite aus", 15, 74, 98, 10, 0},
-    {1463, K::DropDownList, nullptr, 115, 72, 100, 60, 0},
+    {ids::advanced_paper::kFirstBox, K::CheckBox, "Drucke erste Seite aus", 15, 74, 98, 10, 0},
+    {ids::advanced_paper::kFirstList, K::DropDownList, nullptr, 115, 72, 100, 60, 0},
     {1466, K::PushButton, "Advanced Input Bin Selection", 7, 98, 120, 14, s::kHidden},
     {1, K::PushButton, "OK", 7, 119, 60, 14, s::kDefaultButton},
     {2, K::PushButton, "Abbrechen", 85, 119, 60, 14, 0},
-    {1467, K::PushButton, "Hilfe", 163, 119, 60, 14, 0},
+    {ids::advanced_paper::kAdvancedHelp, K::PushButton, "Hilfe", 163, 119, 60, 14, 0},
 };
 
 constexpr std::uint32_t kUnused = s::kHidden | s::kDisabled;
@@ -57,17 +61,17 @@ constexpr std::uint32_t kUnused = s::kHidden | s::kDisabled;
 constexpr ControlTemplate kCustomPaperControls[] = {
     {kNone, K::GroupBox, "Benutzerdefiniertes Papierformat ", 7, 7, 150, 50, 0},
     {kNone, K::Static, "Breite:", 15, 21, 30, 8, 0},
-    {1506, K::Edit, nullptr, 48, 19, 50, 12, 0},
-    {1508, K::Static, "(in, in)", 102, 21, 52, 8, 0},
+    {ids::custom_paper::kWidth, K::Edit, nullptr, 48, 19, 50, 12, 0},
+    {ids::custom_paper::kWidthRange, K::Static, "(in, in)", 102, 21, 52, 8, 0},
     {kNone, K::Static, "Hoehe:", 15, 38, 30, 8, 0},
-    {1507, K::Edit, nullptr, 48, 36, 50, 12, 0},
-    {1509, K::Static, "(in, in)", 102, 38, 52, 8, 0},
+    {ids::custom_paper::kHeight, K::Edit, nullptr, 48, 36, 50, 12, 0},
+    {ids::custom_paper::kHeightRange, K::Static, "(in, in)", 102, 38, 52, 8, 0},
     {kNone, K::GroupBox, "Einheit", 163, 7, 80, 50, 0},
-    {1510, K::RadioButton, "Zoll ", 170, 19, 65, 10, s::kGroup},
+    {ids::custom_paper::kInch, K::RadioButton, "Zoll ", 170, 19, 65, 10, s::kGroup},
     {1511, K::RadioButton, "Millimeter ", 170, 31, 65, 10, 0},
-    {1512, K::RadioButton, "Punkt ", 170, 43, 65, 10, 0},
+    {ids::custom_paper::kPoint, K::RadioButton, "Punkt ", 170, 43, 65, 10, 0},
     {1505, K::Static, "Papiervorschubsrichtung", 7, 64, 100, 8, s::kGroup},
-    {1504, K::DropDownCombo, nullptr, 110, 62, 133, 50, 0},
+    {ids::custom_paper::kFeedEdge, K::DropDownCombo, nullptr, 110, 62, 133, 50, 0},
     {kNone, K::GroupBox, "Versatz zur Papiervorschubrichtung", 7, 80, 236, 45, kUnused},
     {kNone, K::Static, "senkrechte Richtung:", 15, 94, 80, 8, kUnused},
     {1513, K::Edit, nullptr, 100, 92, 50, 12, kUnused},
@@ -75,7 +79,7 @@ constexpr ControlTemplate kCustomPaperControls[] = {
     {1514, K::Edit, nullptr, 100, 108, 50, 12, kUnused},
     {1, K::PushButton, "Speichern", 7, 154, 60, 14, s::kDefaultButton},
     {2, K::PushButton, "Abbrechen", 95, 154, 60, 14, 0},
-    {1503, K::PushButton, "Hilfe", 183, 154, 60, 14, 0},
+    {ids::custom_paper::kCustomHelp, K::PushButton, "Hilfe", 183, 154, 60, 14, 0},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/ColorOptions.h"
 
 namespace {
 
@@ -20,20 +21,12 @@ namespace ui = platform::ui;
 using app::CodeTable;
 
 // Control ids of dialog 112.
-constexpr int kSummaryFirst = 1280;  // ten lines, 1280 .. 1289
-constexpr int kSetList = 1290;
-constexpr int kSave = 1291;
-constexpr int kDelete = 1292;
-constexpr int kStandard = 1293;
-constexpr int kSeparations = 1294;
-constexpr int kIccMatching = 1295;
-constexpr int kConfigureIcc = 1296;
-constexpr int kCrdMatching = 1297;
-constexpr int kConfigureCrd = 1298;
-constexpr int kHelp = 1299;
+using namespace resources::ids::color_options;
 
-constexpr app::HelpId kHelpIds[] = {112,  1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289,
-                                    1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1298, 1299};
+constexpr app::HelpId kHelpIds[] = {kDialog,      kSummaryFirst, 1281,      1282,         1283,         1284,
+                                    1285,         1286,          1287,      1288,         1289,         kSetList,
+                                    kSave,        kDelete,       kStandard, kSeparations, kIccMatching, kConfigureIcc,
+                                    kCrdMatching, kConfigureCrd, kHelp};
 
 constexpr int kGrayCode = 3;      // "GrayCustomColor"
 constexpr int kAllBlackCode = 6;  // "AllBlackCustomColor"

@@ -10,6 +10,7 @@
 #include "pages/features/StoredNameList.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Crd.h"
 
 namespace {
 
@@ -17,11 +18,9 @@ namespace ui = platform::ui;
 
 constexpr int kCrdLists[] = {1400, 1401, 1402, 1403};
 constexpr const char* kCrdFields[] = {"crdDefault", "crdImages", "crdText", "crdGraphics"};
-constexpr int kColorSpaceList = 1404;
-constexpr int kLoad = 1405;
-constexpr int kHelp = 1406;
+using namespace resources::ids::crd;
 
-constexpr app::HelpId kHelpIds[] = {116, 1400, 1401, 1402, 1403, 1404, 1405, 1406};
+constexpr app::HelpId kHelpIds[] = {kDialog, 1400, 1401, 1402, 1403, kColorSpaceList, kLoad, kHelp};
 
 // The models of the colour line that take loaded colour-space files.
 constexpr const char* kColorSpaceModels[] = {"HALVOR-KVX CL2400", "HALVOR-KVX CL3500", "HALVOR-KVX CL4800"};

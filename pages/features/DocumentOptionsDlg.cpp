@@ -5,31 +5,22 @@
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/DocumentOptions.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kCollated = 1340;
-constexpr int kUncollated = 1341;
-constexpr int kCopies = 1342;
-constexpr int kCopiesSpin = 1343;
-constexpr int kScaling = 1344;
-constexpr int kProofAndPrint = 1345;
-constexpr int kProofFileName = 1346;
-constexpr int kKeepUntilDate = 1347;
-constexpr int kKeepUntilTime = 1348;
-constexpr int kEmailNotify = 1349;
-constexpr int kEmailAddress = 1350;
-constexpr int kHelp = 1351;
+using namespace resources::ids::document_options;
 
 constexpr int kTextLimit = 63;    // file name and address: the record's text fields
 constexpr int kNumberLimit = 3;   // copies and scaling
 constexpr int kMinCopies = 1, kMaxCopies = 999;
 constexpr int kMinScaling = 25, kMaxScaling = 400;
 
-constexpr app::HelpId kHelpIds[] = {114,  1340, 1341, 1342, 1343, 1344, 1345,
-                                    1346, 1347, 1348, 1349, 1350, 1351};
+constexpr app::HelpId kHelpIds[] = {kDialog,      kCollated,      kUncollated,    kCopies,        kCopiesSpin,
+                                    kScaling,     kProofAndPrint, kProofFileName, kKeepUntilDate, kKeepUntilTime,
+                                    kEmailNotify, kEmailAddress,  kHelp};
 
 bool InRange(std::int64_t value, int low, int high) { return value >= low && value <= high; }
 

@@ -10,20 +10,16 @@
 #include "pages/features/GraphicsOptionsDlg.h"
 #include "pages/features/PostScriptOptionsDlg.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Features.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kResolution = 1040;
-constexpr int kGraphicsOptions = 1041;
-constexpr int kColorSet = 1042;
-constexpr int kColorOptions = 1043;
-constexpr int kPostScriptOptions = 1046;
-constexpr int kDocumentOptions = 1047;
-constexpr int kColorSetGroup = 1048;
+using namespace resources::ids::features;
 
-constexpr app::HelpId kHelpIds[] = {105, 1040, 1041, 1042, 1043, 1046, 1047};
+constexpr app::HelpId kHelpIds[] = {kDialog,       kResolution,        kGraphicsOptions, kColorSet,
+                                    kColorOptions, kPostScriptOptions, kDocumentOptions};
 
 constexpr int kColorSetNameLength = 31;  // colorSetName holds 31 characters
 

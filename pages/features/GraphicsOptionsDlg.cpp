@@ -6,26 +6,18 @@
 #include "app/OptionCombo.h"
 #include "pages/features/HalftoneDlg.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/GraphicsOptions.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kDefaultHalftone = 1260;
-constexpr int kHalftoneButton = 1261;
-constexpr int kPrintQuality = 1262;
-constexpr int kTonerSaver = 1264;
-constexpr int kNegative = 1265;
-constexpr int kMirror = 1266;
-constexpr int kRotate0 = 1267;
-constexpr int kRotate270 = 1270;
-constexpr int kStandardMargins = 1271;
-constexpr int kNoMargins = 1272;
-constexpr int kHelp = 1273;
+using namespace resources::ids::graphics_options;
 
 // 1263 is listed although the dialog has no such control.
-constexpr app::HelpId kHelpIds[] = {111,  1260, 1261, 1262, 1263, 1264, 1265,
-                                    1266, 1267, 1268, 1269, 1270, 1271, 1272, 1273};
+constexpr app::HelpId kHelpIds[] = {kDialog,     kDefaultHalftone, kHalftoneButton,  kPrintQuality, 1263,
+                                    kTonerSaver, kNegative,        kMirror,          kRotate0,      1268,
+                                    1269,        kRotate270,       kStandardMargins, kNoMargins,    kHelp};
 
 bool IsGreySet(int code) { return code == 3 || code == 6; }
 

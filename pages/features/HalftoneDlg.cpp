@@ -3,17 +3,15 @@
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Halftone.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kImages = 1480;
-constexpr int kText = 1481;
-constexpr int kGraphics = 1482;
-constexpr int kHelp = 1483;
+using namespace resources::ids::halftone;
 
-constexpr app::HelpId kHelpIds[] = {119, 1480, 1481, 1482, 1483};
+constexpr app::HelpId kHelpIds[] = {kDialog, kImages, kText, kGraphics, kHelp};
 
 // Each list and the record field it edits.
 constexpr struct {

@@ -9,21 +9,17 @@
 #include "pages/features/StoredNameList.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Icc.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kRgbList = 1420;
-constexpr int kRgbManage = 1421;
-constexpr int kSimulationList = 1422;
-constexpr int kSimulationManage = 1423;
-constexpr int kDestinationList = 1424;
-constexpr int kDestinationManage = 1425;
-constexpr int kDownloadManager = 1426;
-constexpr int kHelp = 1427;
+using namespace resources::ids::icc;
 
-constexpr app::HelpId kHelpIds[] = {117, 1420, 1421, 1422, 1423, 1424, 1425, 1426, 1427};
+constexpr app::HelpId kHelpIds[] = {
+    kDialog,          kRgbList, kRgbManage, kSimulationList, kSimulationManage, kDestinationList, kDestinationManage,
+    kDownloadManager, kHelp};
 
 }  // namespace
 

@@ -8,27 +8,20 @@
 #include "app/OptionCombo.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/PostScript.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kDsc = 1320;
-constexpr int kAppPostScript = 1321;
-constexpr int kPsErrors = 1322;
-constexpr int kUseHeader = 1324;
-constexpr int kHeaderPath = 1325;
-constexpr int kBrowse = 1326;
-constexpr int kEodMode = 1327;
-constexpr int kEodPosition = 1328;
-constexpr int kTimeout = 1329;
-constexpr int kHelp = 1330;
+using namespace resources::ids::postscript;
 
 constexpr int kHeaderEditLimit = 256;
 constexpr int kMinTimeout = 0;
 constexpr int kMaxTimeout = 3000;
 
-constexpr app::HelpId kHelpIds[] = {113, 1320, 1321, 1322, 1324, 1325, 1326, 1327, 1328, 1329, 1330};
+constexpr app::HelpId kHelpIds[] = {kDialog, kDsc,     kAppPostScript, kPsErrors, kUseHeader, kHeaderPath,
+                                    kBrowse, kEodMode, kEodPosition,   kTimeout,  kHelp};
 
 bool TimeoutInRange(std::int64_t value) { return value >= kMinTimeout && value <= kMaxTimeout; }
 

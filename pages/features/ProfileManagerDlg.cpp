@@ -7,19 +7,16 @@
 #include "pages/features/StoredNameList.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/ProfileManager.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kDescription = 1440;
-constexpr int kFile = 1441;
-constexpr int kAdd = 1442;
-constexpr int kDelete = 1443;
-constexpr int kHelp = 1444;
+using namespace resources::ids::profile_manager;
 constexpr int kDescriptionChars = 64;
 
-constexpr app::HelpId kHelpIds[] = {118, 1440, 1441, 1442, 1443, 1444, 1445};
+constexpr app::HelpId kHelpIds[] = {kDialog, kDescription, kFile, kAdd, kDelete, kHelp, 1445};
 
 }  // namespace
 

@@ -7,21 +7,17 @@
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Fonts.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
 // Control ids of dialog 107.
-constexpr int kFormat = 1120;
-constexpr int kDownloadTrueType = 1121;
-constexpr int kUseTable = 1122;
-constexpr int kSystemFonts = 1123;
-constexpr int kReplacements = 1124;
-constexpr int kRestoreDefault = 1125;
-constexpr int kDownloadManager = 1126;
+using namespace resources::ids::fonts;
 
-constexpr app::HelpId kHelpIds[] = {107, 1120, 1121, 1122, 1123, 1124, 1125, 1126};
+constexpr app::HelpId kHelpIds[] = {kDialog,      kFormat,       kDownloadTrueType, kUseTable,
+                                    kSystemFonts, kReplacements, kRestoreDefault,   kDownloadManager};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "pages/overlay/WatermarkDlg.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Overlay.h"
 
 namespace {
 
@@ -36,24 +37,25 @@ constexpr OverlayControls kRows[] = {
 constexpr int kAllPagesRow = 0, kFirstPageRow = 1, kEvenPagesRow = 2, kOddPagesRow = 3, kComplexRow = 4;
 
 // Other controls of dialog 106.
-constexpr int kComplexBox = 1072;
-constexpr int kFirst = 1075;
-constexpr int kFirstSpin = 1076;
-constexpr int kCycle = 1077;
-constexpr int kCycleSpin = 1078;
-constexpr int kWatermarkList = 1079;
-constexpr int kFirstPageOnly = 1080;
-constexpr int kEdit = 1081;
-constexpr int kAdd = 1082;
-constexpr int kDelete = 1083;
-constexpr int kDownloadManager = 1084;
+using namespace resources::ids::overlay;
 
 constexpr int kLowest = 1;  // overlayFirst and overlayCycle
 constexpr int kHighest = 99;
 constexpr int kFileNameLimit = 12;
 
-constexpr app::HelpId kHelpIds[] = {106,  1079, 1080, 1081, 1082, 1083, 1060, 1061, 1062, 1063, 1064, 1065, 1069,
-                                    1070, 1071, 1066, 1067, 1068, 1072, 1073, 1074, 1075, 1076, 1077, 1078, 1084};
+constexpr app::HelpId kHelpIds[] = {kDialog,        kWatermarkList,
+                                    kFirstPageOnly, kEdit,
+                                    kAdd,           kDelete,
+                                    1060,           1061,
+                                    1062,           1063,
+                                    1064,           1065,
+                                    1069,           1070,
+                                    1071,           1066,
+                                    1067,           1068,
+                                    kComplexBox,    1073,
+                                    1074,           kFirst,
+                                    kFirstSpin,     kCycle,
+                                    kCycleSpin,     kDownloadManager};
 
 constexpr const char* kFileNameMessage =
     "Der Name der Overlay-Datei muss der Namenskonvention f\xFCr DOS gen\xFCgen (8.3).\n Bitte erneut eingeben... ";

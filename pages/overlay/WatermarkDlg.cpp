@@ -11,6 +11,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Watermark.h"
 
 namespace {
 
@@ -19,34 +20,12 @@ using app::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 115.
-constexpr int kName = 1360;
-constexpr int kText = 1361;
-constexpr int kFace = 1362;
-constexpr int kStyle = 1363;
-constexpr int kSize = 1364;
-constexpr int kSizeSpin = 1365;
-constexpr int kAngle = 1366;
-constexpr int kAngleSpin = 1367;
-constexpr int kColor = 1368;
-constexpr int kIntensity = 1369;
-constexpr int kIntensitySpin = 1370;
-constexpr int kBackground = 1371;
-constexpr int kOutline = 1372;
-constexpr int kCentre = 1373;
-constexpr int kRelative = 1374;
-constexpr int kOffsetX = 1375;
-constexpr int kOffsetXSpin = 1376;
-constexpr int kOffsetY = 1377;
-constexpr int kOffsetYSpin = 1378;
-constexpr int kHelpButton = 1379;
-constexpr int kStandard = 1380;
-constexpr int kIntensityLabel = 1382;
-constexpr int kColorLabel = 1383;
-constexpr int kXLabel = 1384;
-constexpr int kYLabel = 1385;
+using namespace resources::ids::watermark;
 
-constexpr app::HelpId kHelpIds[] = {115,  1360, 1361, 1362, 1363, 1364, 1365, 1366, 1367, 1368, 1369,
-                                    1370, 1371, 1372, 1373, 1374, 1375, 1376, 1377, 1378, 1380, 1379};
+constexpr app::HelpId kHelpIds[] = {kDialog,     kName,        kText,      kFace,      kStyle,     kSize,
+                                    kSizeSpin,   kAngle,       kAngleSpin, kColor,     kIntensity, kIntensitySpin,
+                                    kBackground, kOutline,     kCentre,    kRelative,  kOffsetX,   kOffsetXSpin,
+                                    kOffsetY,    kOffsetYSpin, kStandard,  kHelpButton};
 
 constexpr const char* kSpacesMessage =
     "Namen f\xFCr Wasserzeichen mit Leerzeichen k\xF6nnen nicht gespeichert werden.";

@@ -8,6 +8,7 @@
 #include "pages/paper/PaperCodes.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/AdvancedPaper.h"
 
 namespace {
 
@@ -16,16 +17,10 @@ using app::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 121.
-constexpr int kCoverBox = 1460;
-constexpr int kCoverList = 1461;
-constexpr int kFirstBox = 1462;
-constexpr int kFirstList = 1463;
-constexpr int kLastBox = 1464;
-constexpr int kLastList = 1465;
-constexpr int kAdvancedHelp = 1467;
+using namespace resources::ids::advanced_paper;
 
-constexpr app::HelpId kAdvancedHelpIds[] = {121, 1460, 1461, 1462, 1463, 1464, 1465, 1466, 1467};
-
+constexpr app::HelpId kAdvancedHelpIds[] = {kDialog,  kCoverBox, kCoverList, kFirstBox,    kFirstList,
+                                            kLastBox, kLastList, 1466,       kAdvancedHelp};
 
 // One special page: its box, its list, its two record fields.
 struct SpecialPage {

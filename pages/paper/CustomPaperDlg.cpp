@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/CustomPaper.h"
 
 namespace {
 
@@ -19,16 +20,10 @@ namespace ui = platform::ui;
 namespace reg = platform::registry;
 
 // Control ids of dialog 192.
-constexpr int kCustomHelp = 1503;
-constexpr int kFeedEdge = 1504;
-constexpr int kWidth = 1506;
-constexpr int kHeight = 1507;
-constexpr int kWidthRange = 1508;
-constexpr int kHeightRange = 1509;
-constexpr int kInch = 1510;
-constexpr int kPoint = 1512;
+using namespace resources::ids::custom_paper;
 
-constexpr app::HelpId kCustomHelpIds[] = {192, 1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512, 1513, 1514};
+constexpr app::HelpId kCustomHelpIds[] = {kDialog,      kCustomHelp, kFeedEdge, 1505,   kWidth, kHeight, kWidthRange,
+                                          kHeightRange, kInch,       1511,      kPoint, 1513,   1514};
 
 constexpr int kLongEdgeFirst = 8;  // feedDirection: the long edge enters first
 constexpr int kDecimalDigits = 2;  // ValidateDigits mode: digits with one point

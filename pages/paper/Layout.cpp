@@ -6,6 +6,7 @@
 #include "app/OptionCombo.h"
 #include "pages/paper/LayoutPreview.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Layout.h"
 
 namespace {
 
@@ -14,21 +15,11 @@ using app::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 103.
-constexpr int kPortrait = 1000;
-constexpr int kLandscape = 1001;
-constexpr int kRotatedLandscape = 1002;
-constexpr int kSimplex = 1003;
-constexpr int kLongEdge = 1004;
-constexpr int kShortEdge = 1005;
-constexpr int kPagesPerSheet = 1006;
-constexpr int kBorders = 1007;
-constexpr int kStaple = 1008;
-constexpr int kOffsetStacking = 1009;
-constexpr int kPreviewFrame = 1010;
-constexpr int kPreview = 1011;
-constexpr int kStapleGroup = 1013;
+using namespace resources::ids::layout;
 
-constexpr app::HelpId kHelpIds[] = {103, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1012, 1013};
+constexpr app::HelpId kHelpIds[] = {kDialog,         kPortrait,     kLandscape,     kRotatedLandscape, kSimplex,
+                                    kLongEdge,       kShortEdge,    kPagesPerSheet, kBorders,          kStaple,
+                                    kOffsetStacking, kPreviewFrame, 1012,           kStapleGroup};
 
 constexpr int kBooklet = 99;       // pagesPerSheet of booklet printing
 constexpr int kCustomPaper = 257;  // paperSize of the custom paper size

@@ -11,6 +11,7 @@
 #include "pages/paper/CustomSize.h"
 #include "pages/paper/PaperCodes.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Paper.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ using app::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 104.
-constexpr int kSize = 1020;
-constexpr int kSource = 1021;
-constexpr int kMedia = 1022;
-constexpr int kBin = 1023;
-constexpr int kAdvanced = 1024;
-constexpr int kBinLabel = 1025;
-constexpr int kConfigure = 1026;
+using namespace resources::ids::paper;
 
-constexpr app::HelpId kPaperHelpIds[] = {104, 1020, 1021, 1022, 1023, 1024, 1026};
+constexpr app::HelpId kPaperHelpIds[] = {kDialog, kSize, kSource, kMedia, kBin, kAdvanced, kConfigure};
 
 constexpr int kMultipurpose = 257;     // paperSource: a multipurpose tray
 constexpr int kPrinterDefault = 247;   // mediaType: the printer's default media

@@ -7,19 +7,16 @@
 #include "pages/printer/WebAddress.h"
 #include "resources/AboutTexts.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/About.h"
 
 namespace {
 
 namespace ui = platform::ui;
 
 // Control ids of dialog 120.
-constexpr int kProductText = 1100;
-constexpr int kWebSite = 1101;
-constexpr int kReset = 1102;
-constexpr int kWebShop = 1103;
-constexpr int kPicture = 1104;
+using namespace resources::ids::about;
 
-constexpr app::HelpId kHelpIds[] = {120, 1100, 1101, 1102, 1103};
+constexpr app::HelpId kHelpIds[] = {kDialog, kProductText, kWebSite, kReset, kWebShop};
 
 constexpr std::uint32_t kFaceGray = 0xC0C0C0;    // button face
 constexpr std::uint32_t kAddressBlue = 0x0000FF;  // red 0, green 0, blue 255

@@ -7,6 +7,9 @@
 #include "pages/printer/PrinterAddress.h"
 #include "platform/ui/ModalWait.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Consumables.h"
+
+using namespace resources::ids::consumables;
 
 namespace {
 namespace ui = platform::ui;

@@ -20,15 +20,7 @@ class CConsumables : public platform::ui::PropertyPage {
   const platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
-  // Control ids of dialog 109; slot k uses the four ids kSlot... + k.
   enum : int {
-    kTitleLine = 1160,
-    kFirstTitle = 1161,  // title of the first group, or the no-information message
-    kSlotName = 1162,
-    kSlotValue = 1182,
-    kSlotBar = 1202,
-    kSlotCapacity = 1222,
-    kRefresh = 1242,
     kSlots = 20,
   };
 

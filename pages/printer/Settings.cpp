@@ -9,6 +9,9 @@
 #include "platform/ui/ModalWait.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
+#include "resources/ids/Settings.h"
+
+using namespace resources::ids::settings;
 
 namespace {
 namespace ui = platform::ui;

@@ -28,21 +28,6 @@ class CSettings : public platform::ui::PropertyPage {
   enum ProbeState { kChecking = 0, kAnswers = 1, kNoCommunication = 2 };
 
  private:
-  // Control ids of dialog 108.
-  enum : int {
-    kPossible = 1140,  // list of options not fitted
-    kAdd = 1141,
-    kRemove = 1142,
-    kInstalled = 1143,  // list of fitted options
-    kQuickConfigure = 1144,
-    kCommunity = 1145,
-    kAddress = 1146,
-    kStatusLine = 1147,
-    kAuthor = 1148,
-    kHost = 1149,
-    kChargeNumber = 1150,
-  };
-
   void OnPossibleSelected();
   void OnInstalledSelected();
   void OnAddClicked();

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PpdFixture.h"
+#include "support/CompiledPpd.h"
 #include "app/DriverApp.h"
 #include "app/PpdPath.h"
 #include "app/HelpIds.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PpdFixture.h"
+#include "support/CompiledPpd.h"
 #include "app/OptionCombo.h"
 #include "platform/ui/Window.h"
 

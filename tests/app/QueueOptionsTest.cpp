@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/QueueOptions.h"
-#include "PpdFixture.h"
+#include "support/CompiledPpd.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PpdFixture.h"
+#include "support/CompiledPpd.h"
 #include "support/TempDir.h"
 
 namespace {

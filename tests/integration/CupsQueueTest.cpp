@@ -16,8 +16,10 @@
 #include <string>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DemoPrinter.h"
 #include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
@@ -25,18 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
 const std::string kExamples = std::string(PSDLG_SOURCE_DIR) + "/examples/";
 const std::string kFixtures = std::string(PSDLG_SOURCE_DIR) + "/tests/integration/fixtures/";
 
+using test_support::kPsdriver;
 using test_support::Outcome;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::ReadFile;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // One cupsd of our own in a private folder.
 class PrivateCupsd {
@@ -157,49 +155,48 @@ TEST_F(CupsQueueTest, ChoicesInTheSheetBecomeTheUsersOwnDefaults) {
   AddQueue("kvx", kExamples + "KVXCL24.ppd", "-o Optionalduplexer=True");
   Outcome r = Edit("kvx", kLayoutScript);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "OK\npsdlg exit status 0\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "stored for kvx as your own defaults: orientation-requested=4 sides=two-sided-long-edge "
-                         "number-up=2\n"))
-      << r.out;
+  EXPECT_THAT(r.out, HasSubstr("OK\npsdlg exit status 0\n"));
+  EXPECT_THAT(r.out, HasSubstr("stored for kvx as your own defaults: orientation-requested=4 "
+                               "sides=two-sided-long-edge number-up=2\n"));
   std::string options = LpOptions("kvx");
   for (const char* o : {" orientation-requested=4", " sides=two-sided-long-edge", " number-up=2"})
-    EXPECT_TRUE(Has(options, o)) << o << " in" << options;
-  EXPECT_TRUE(Has(ReadFile(home_ + "/.cups/lpoptions"), "Dest kvx ")) << "the user's own options file";
+    EXPECT_THAT(options, HasSubstr(o)) << o << " in" << options;
+  EXPECT_THAT(ReadFile(home_ + "/.cups/lpoptions"), HasSubstr("Dest kvx ")) << "the user's own options file";
 
   // The next run starts from those options: nothing new to store.
   r = Edit("kvx", "expect 1001 checked\nexpect 1004 checked\nexpect 1006 selected \"2\"\nok\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("nothing changed for kvx\n"));
 }
 
 TEST_F(CupsQueueTest, PaperChosenOnThePaperPageBecomesThePpdOption) {
   AddQueue("kvx", kExamples + "KVXCL24.ppd");
   Outcome r = Edit("kvx", "page \"Papier\"\nselect 1020 \"Letter\"\nok\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "stored for kvx as your own defaults: PageSize=Letter\n")) << r.out;
-  EXPECT_TRUE(Has(LpOptions("kvx"), " PageSize=Letter")) << LpOptions("kvx");
+  EXPECT_THAT(r.out, HasSubstr("stored for kvx as your own defaults: PageSize=Letter\n"));
+  EXPECT_THAT(LpOptions("kvx"), HasSubstr(" PageSize=Letter")) << LpOptions("kvx");
 }
 
 TEST_F(CupsQueueTest, SystemStoresTheQueuesDefaultsOnTheServer) {
   AddQueue("kvx", kExamples + "KVXCL24.ppd", "-o Optionalduplexer=True");
   Outcome r = Edit("kvx", kLayoutScript, "--system");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "stored for kvx as the queue's defaults on the server:")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("stored for kvx as the queue's defaults on the server:"));
   EXPECT_FALSE(fs::exists(home_ + "/.cups/lpoptions")) << "nothing of the user's own";
   std::string options = LpOptions("kvx");
   for (const char* o : {" orientation-requested=4", " number-up=2"})
-    EXPECT_TRUE(Has(options, o)) << o << " in" << options;
+    EXPECT_THAT(options, HasSubstr(o)) << o << " in" << options;
   // The server keeps a PPD queue's duplex default in its copy of the PPD, as
   // lpadmin -o Duplex=... would leave it.
   std::string ppd = ReadFile(dir_.File("ppd/kvx.ppd"));
-  EXPECT_TRUE(Has(ppd, "*DefaultDuplex: DuplexNoTumble")) << "server PPD";
-  EXPECT_TRUE(Has(ppd, "*DefaultOptionalduplexer: True"));
+  EXPECT_THAT(ppd, HasSubstr("*DefaultDuplex: DuplexNoTumble")) << "server PPD";
+  EXPECT_THAT(ppd, HasSubstr("*DefaultOptionalduplexer: True"));
 
   // The next run (another user, no options of their own) starts from the
   // server's defaults.
   r = Edit("kvx", "expect 1001 checked\nexpect 1004 checked\nexpect 1006 selected \"2\"\nok\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("nothing changed for kvx\n"));
 }
 
 TEST_F(CupsQueueTest, TheRecordStartsFromTheQueuesDefaultsAndCancelStoresNothing) {
@@ -208,14 +205,14 @@ TEST_F(CupsQueueTest, TheRecordStartsFromTheQueuesDefaultsAndCancelStoresNothing
   Outcome r = Edit("kvx", "expect 1005 checked\nexpect 1002 checked\nok\n", "--dump");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (const char* line : {"\npaperSize=1\n", "\nduplexMode=3\n", "\norientation=270\n", "\noptionalDuplexer=1\n"})
-    EXPECT_TRUE(Has(r.out, line)) << line << " in " << r.out;
-  EXPECT_FALSE(Has(r.out, "\nmediaType=1\n")) << "thin paper is not plain paper";
-  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+    EXPECT_THAT(r.out, HasSubstr(line)) << line << " in " << r.out;
+  EXPECT_THAT(r.out, Not(HasSubstr("\nmediaType=1\n"))) << "thin paper is not plain paper";
+  EXPECT_THAT(r.out, HasSubstr("nothing changed for kvx\n"));
 
   std::string before = ReadFile(home_ + "/.cups/lpoptions");
   r = Edit("kvx", "click 1000\ncancel\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "Cancel\npsdlg exit status 0\nnothing stored for kvx\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("Cancel\npsdlg exit status 0\nnothing stored for kvx\n"));
   EXPECT_EQ(ReadFile(home_ + "/.cups/lpoptions"), before);
 }
 
@@ -223,8 +220,8 @@ TEST_F(CupsQueueTest, FieldsWithoutAQueueOptionStayWithThePrinterOfTheQueue) {
   AddQueue("kvx", kExamples + "KVXCL24.ppd", "-o Optionalstacker=True");
   Outcome r = Edit("kvx", "click 1009\nok\n", "--dump");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "\nno queue option for: offsetStacking\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("\nno queue option for: offsetStacking\n"));
+  EXPECT_THAT(r.out, HasSubstr("nothing changed for kvx\n"));
   r = Edit("kvx", "expect 1009 checked\nok\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
@@ -235,9 +232,9 @@ TEST_F(CupsQueueTest, ListTellsWhichQueuesHaveAPpdThatCompiles) {
   AddBrokenQueue();
   Outcome r = Shell(kPsdriver + " cups list");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "kvx\tPPD compiles")) << r.out;
-  EXPECT_TRUE(Has(r.out, "raw\tno PPD")) << r.out;
-  EXPECT_TRUE(Has(r.out, "broken\tPPD does not compile: status 4 (aborted) at line 9")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("kvx\tPPD compiles"));
+  EXPECT_THAT(r.out, HasSubstr("raw\tno PPD"));
+  EXPECT_THAT(r.out, HasSubstr("broken\tPPD does not compile: status 4 (aborted) at line 9"));
 }
 
 TEST_F(CupsQueueTest, ErrorsAUserCanActOnEndWithStatusOne) {
@@ -259,7 +256,7 @@ TEST_F(CupsQueueTest, ErrorsAUserCanActOnEndWithStatusOne) {
   for (const Case& c : cases) {
     Outcome r = Shell(c.command);
     EXPECT_EQ(r.status, 1) << c.command << "\n" << r.out << r.err;
-    EXPECT_TRUE(Has(r.err, c.message)) << c.command << "\n" << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.command << "\n" << r.err;
   }
 }
 
@@ -270,8 +267,8 @@ TEST_F(CupsQueueTest, AServerThatRefusesTheChangeIsReported) {
   ASSERT_TRUE(cupsd_.Start("<Location /admin>\n  AuthType Default\n  Require user nobody\n</Location>\n"));
   Outcome r = Edit("kvx", "click 1001\nok\n", "--system");
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_TRUE(Has(r.err, "psdriver cups: changing the defaults of kvx: the server does not allow it (")) << r.err;
-  EXPECT_FALSE(Has(LpOptions("kvx"), " orientation-requested=4")) << "nothing changed on the server";
+  EXPECT_THAT(r.err, HasSubstr("psdriver cups: changing the defaults of kvx: the server does not allow it ("));
+  EXPECT_THAT(LpOptions("kvx"), Not(HasSubstr(" orientation-requested=4"))) << "nothing changed on the server";
 }
 
 }  // namespace

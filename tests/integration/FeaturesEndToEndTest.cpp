@@ -2,59 +2,27 @@
 // printers registered by examples/demo-setup.sh in a private registry, psdlg
 // runs the sheet with a UI script that works the page and its four dialogs,
 // and the record that comes back is checked in psdriver's dump.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
+#include "support/DemoPrinter.h"
 
 namespace {
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
-
+using test_support::kPsdriver;
 using test_support::Outcome;
+using ::testing::HasSubstr;
 
-class FeaturesEndToEndTest : public ::testing::Test {
+class FeaturesEndToEndTest : public test_support::DemoPrinterTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
-    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
-  }
-
-  // A command with the test's registry and its own DDE name space.
-  Outcome Shell(const std::string& command) {
-    std::string errFile = dir_.File("stderr");
-    return test_support::RunShell(
-        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
-            " " + command,
-        errFile);
-  }
-
-  Outcome Properties(const std::string& printer, const std::string& script, const std::string& options) {
-    std::string path = dir_.File("script-" + std::to_string(++scripts_));
-    std::ofstream(path) << script;
-    return Shell(kPsdriver + " properties --printer " + printer + " --script " + path + " " + options);
-  }
-
-  test_support::TempDir dir_{"psdlg-features-e2e"};
-  std::string registry_;
-  int scripts_ = 0;
+  FeaturesEndToEndTest() : DemoPrinterTest("psdlg-features-e2e") {}
 };
 
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
-
 TEST_F(FeaturesEndToEndTest, ThePageAndItsDialogsWriteTheRecordTheDriverGetsBack) {
-  Outcome r = Properties("DEMO",
-                         "page \"Funktionen\"\n"
+  Outcome r = Properties("page \"Funktionen\"\n"
                          "expect 1040 items \"300 dpi\" \"600 dpi\" \"1200 dpi\"\n"
                          "select 1040 \"300 dpi\"\n"
                          "select 1042 \"Graustufen\"\n"
@@ -68,12 +36,11 @@ TEST_F(FeaturesEndToEndTest, ThePageAndItsDialogsWriteTheRecordTheDriverGetsBack
   for (const char* line : {"resolutionCode=1", "resolutionDpi=300", "colorSetCode=3", "colorModel=1",
                            "rotation=3", "negativeImage=1", "tonerSaver=1", "graphicsReservedFlag=0",
                            "jobTimeout=120", "eodPosition=3", "copies=7", "collate=0"})
-    EXPECT_TRUE(Has(r.out, "\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
 }
 
 TEST_F(FeaturesEndToEndTest, TheHalftoneListsAndTheTextFieldsComeBackToo) {
-  Outcome r = Properties("DEMO",
-                         "page \"Funktionen\"\n"
+  Outcome r = Properties("page \"Funktionen\"\n"
                          "click 1041\nclick 1261\nexpect dialog 119\n"
                          "select 1480 \"Farbe glatt\"\nselect 1481 \"Hoch\"\nok\n"
                          "select 1260 \"Niedrig\"\nselect 1262 \"Fein\"\nclick 1266\nok\n"
@@ -89,18 +56,17 @@ TEST_F(FeaturesEndToEndTest, TheHalftoneListsAndTheTextFieldsComeBackToo) {
         "halftoneGraphics=1", "printPsErrors=1", "useExternalHeader=1", "externalHeaderPath=\"C:\\\\PS\\\\KOPF.PS\"",
         "eodMode=2", "scaling=150", "proofAndPrint=1", "proofFileName=\"PROBE\"", "emailNotify=1",
         "emailAddress=\"druck@example.org\""})
-    EXPECT_TRUE(Has(r.out, "\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\n" + std::string(line) + "\n")) << line << "\n" << r.out << r.err;
 }
 
 TEST_F(FeaturesEndToEndTest, AMonochromePrinterShowsNoColourSets) {
-  Outcome r = Properties("DEMOMONO",
-                         "page \"Funktionen\"\n"
+  Outcome r = Properties("page \"Funktionen\"\n"
                          "expect 1042 hidden\nexpect 1043 hidden\nexpect 1048 hidden\n"
                          "select 1040 \"300 dpi\"\nok\n",
-                         "--dump");
+                         "--dump", "DEMOMONO");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Has(r.out, "\ncolorDevice=0\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "\nresolutionDpi=300\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("\ncolorDevice=0\n"));
+  EXPECT_THAT(r.out, HasSubstr("\nresolutionDpi=300\n"));
 }
 
 }  // namespace

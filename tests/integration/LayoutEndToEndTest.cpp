@@ -2,61 +2,28 @@
 // registered by examples/demo-setup.sh in a private registry, psdlg runs the
 // sheet with a UI script, and the record that comes back is checked in
 // psdriver's dump. Real processes, the real link, the real PPD.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
+#include "support/DemoPrinter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
-
+using test_support::kPsdriver;
 using test_support::Outcome;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
-class LayoutEndToEndTest : public ::testing::Test {
+class LayoutEndToEndTest : public test_support::DemoPrinterTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
-    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
-  }
-
-  // Runs a command with the test's registry, its own DDE name space (tests
-  // running at the same time must not reach each other's psdlg) and no
-  // inherited UI settings.
-  Outcome Shell(const std::string& command) {
-    std::string errFile = dir_.File("stderr");
-    return test_support::RunShell(
-        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
-            " " + command,
-        errFile);
-  }
-
-  // psdriver properties for DEMO with a script and extra options.
-  Outcome Properties(const std::string& script, const std::string& options = "") {
-    std::string path = dir_.File("script-" + std::to_string(++scripts_));
-    std::ofstream(path) << script;
-    return Shell(kPsdriver + " properties --printer DEMO --script " + path + " " + options);
-  }
-
-  test_support::TempDir dir_{"psdlg-layout-e2e"};
-  std::string registry_;
-  int scripts_ = 0;
+  LayoutEndToEndTest() : DemoPrinterTest("psdlg-layout-e2e") {}
 };
-
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST_F(LayoutEndToEndTest, BookletIsBoundOnTheLongEdge) {
   Outcome r = Properties(
@@ -68,17 +35,17 @@ TEST_F(LayoutEndToEndTest, BookletIsBoundOnTheLongEdge) {
       "--set optionalDuplexer=1 --dump");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("OK\npsdlg exit status 0\n", 0), 0u) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "\npagesPerSheet=99\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "\nduplexMode=2\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "\ncolorDevice=1\n")) << "the colour PPD sets colorDevice";
+  EXPECT_THAT(r.out, HasSubstr("\npagesPerSheet=99\n"));
+  EXPECT_THAT(r.out, HasSubstr("\nduplexMode=2\n"));
+  EXPECT_THAT(r.out, HasSubstr("\ncolorDevice=1\n")) << "the colour PPD sets colorDevice";
 }
 
 TEST_F(LayoutEndToEndTest, WithoutADuplexUnitTheRecordComesBackOneSided) {
   Outcome r = Properties("expect 1006 items \"1\" \"2\" \"4\" \"6\" \"9\" \"16\"\nexpect 1004 disabled\nok\n",
                      "--set optionalDuplexer=0 --set duplexMode=3 --set pagesPerSheet=99 --dump");
   EXPECT_EQ(r.out.rfind("OK\npsdlg exit status 0\n", 0), 0u) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "\nduplexMode=1\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "\npagesPerSheet=1\n")) << r.out;
+  EXPECT_THAT(r.out, HasSubstr("\nduplexMode=1\n"));
+  EXPECT_THAT(r.out, HasSubstr("\npagesPerSheet=1\n"));
 }
 
 TEST_F(LayoutEndToEndTest, F1OpensTheContextTopic) {
@@ -106,20 +73,20 @@ TEST_F(LayoutEndToEndTest, AMissingPpdEndsPsdlgWithoutWindowOrReply) {
   Outcome r = Properties("ok\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "no reply\npsdlg exit status 0\n") << r.err;
-  EXPECT_FALSE(Has(r.err, "script:")) << "no window, so no script ran: " << r.err;
+  EXPECT_THAT(r.err, Not(HasSubstr("script:"))) << "no window, so no script ran: " << r.err;
 }
 
 TEST_F(LayoutEndToEndTest, AFailingScriptCancelsAndEndsWithStatusThree) {
   Outcome r = Properties("select 1006 \"Heft\"\nok\n", "--set optionalDuplexer=0");
   EXPECT_EQ(r.out, "Cancel\npsdlg exit status 3\n") << r.err;
-  EXPECT_TRUE(Has(r.err, "script:1: expected an item \"Heft\" in 1006")) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("script:1: expected an item \"Heft\" in 1006"));
 }
 
 TEST_F(LayoutEndToEndTest, WithoutScriptOrDisplayNothingIsShownOrSent) {
   Outcome r = Shell(kPsdriver + " properties --printer DEMO");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "no reply\npsdlg exit status 1\n") << r.err;
-  EXPECT_TRUE(Has(r.err, "psdlg: no display")) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("psdlg: no display"));
 }
 
 }  // namespace

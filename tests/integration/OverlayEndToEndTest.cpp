@@ -3,35 +3,26 @@
 // script, the stored profile is read back with `psdriver reg export`, and
 // the returned record is rendered by wmrender through `psdriver watermark`.
 // Real processes, the real link, the real registry file.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
+#include "support/DemoPrinter.h"
 
 namespace {
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 const std::string kProfilesKey = "System\\CurrentControlSet\\Control\\Print\\Printers\\DEMO\\Watermark Profiles";
 
+using test_support::kPsdriver;
 using test_support::Outcome;
+using test_support::ReadFile;
+using ::testing::HasSubstr;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 // The bytes of a hex:... value named `name` in a REGEDIT4 export; empty when
 // the export has no such value.
@@ -57,36 +48,11 @@ std::string ExportedBinary(const std::string& exported, const std::string& name)
   return bytes;
 }
 
-class OverlayEndToEndTest : public ::testing::Test {
+class OverlayEndToEndTest : public test_support::DemoPrinterTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
-    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
-  }
-
-  // Runs a command with the test's registry, its own DDE name space and no
-  // inherited UI settings.
-  Outcome Shell(const std::string& command) {
-    std::string errFile = dir_.File("stderr");
-    return test_support::RunShell(
-        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
-            " " + command,
-        errFile);
-  }
-
-  Outcome Properties(const std::string& script, const std::string& options) {
-    std::string path = dir_.File("script-" + std::to_string(++scripts_));
-    std::ofstream(path) << script;
-    return Shell(kPsdriver + " properties --printer DEMO --script " + path + " " + options);
-  }
+  OverlayEndToEndTest() : DemoPrinterTest("psdlg-overlay-e2e") {}
 
   Outcome ExportProfiles() { return Shell(kPsdriver + " reg export '" + kProfilesKey + "'"); }
-
-  test_support::TempDir dir_{"psdlg-overlay-e2e"};
-  std::string registry_;
-  int scripts_ = 0;
 };
 
 TEST_F(OverlayEndToEndTest, AWatermarkAddedOnThePageIsStoredAndRenderedWithItsTextAndAngle) {
@@ -109,7 +75,7 @@ TEST_F(OverlayEndToEndTest, AWatermarkAddedOnThePageIsStoredAndRenderedWithItsTe
   for (const char* line : {"\nwatermarkCode=8\n", "\nwatermarkName=\"Entwurf Intern\"\n",
                            "\nwatermarkText=\"NUR INTERN\"\n", "\nwatermarkAngle=30\n", "\nwatermarkSize=96\n",
                            "\nwatermarkFirstPageOnly=1\n"})
-    EXPECT_TRUE(Has(r.out, line)) << line;
+    EXPECT_THAT(r.out, HasSubstr(line)) << line;
 
   // The stored profile holds the record's watermark block, byte for byte.
   const std::string bytes = ReadFile(record);
@@ -166,8 +132,8 @@ TEST_F(OverlayEndToEndTest, AStoredProfileIsOfferedInTheNextRunAndDeletedFromThe
       "ok\n",
       "--dump");
   ASSERT_EQ(second.status, 0) << second.out << second.err;
-  EXPECT_TRUE(Has(second.out, "\nwatermarkCode=1\n")) << second.out;
-  EXPECT_TRUE(Has(second.out, "\nwatermarkName=\"Kein\"\n")) << second.out;
+  EXPECT_THAT(second.out, HasSubstr("\nwatermarkCode=1\n"));
+  EXPECT_THAT(second.out, HasSubstr("\nwatermarkName=\"Kein\"\n"));
   EXPECT_EQ(ExportedBinary(ExportProfiles().out, "Hausmarke"), "");
 }
 

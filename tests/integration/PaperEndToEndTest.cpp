@@ -3,22 +3,16 @@
 // sheet with a UI script through the custom size and the advanced paper
 // management dialogs, and the record that comes back is checked in
 // psdriver's dump, the "CustomSizes" value in psdriver's registry listing.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
+#include "support/DemoPrinter.h"
 
 namespace {
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 
 // What the driver sends: A4 from tray 1, plain paper to the upper bin, two
 // sides with a duplex unit, a custom size of 210 x 297 mm in millimetres with
@@ -29,42 +23,14 @@ const std::string kSent =
     "--set customMaxHeight=3556 --set customWidth=210 --set customHeight=297 --set customUnit=1 "
     "--set feedDirection=8";
 
+using test_support::kPsdriver;
 using test_support::Outcome;
+using ::testing::HasSubstr;
 
-class PaperEndToEndTest : public ::testing::Test {
+class PaperEndToEndTest : public test_support::DemoPrinterTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
-    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
-  }
-
-  // A command with the test's registry and its own DDE name space.
-  Outcome Shell(const std::string& command) {
-    std::string errFile = dir_.File("stderr");
-    return test_support::RunShell(
-        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
-            " " + command,
-        errFile);
-  }
-
-  Outcome Properties(const std::string& script, const std::string& options) {
-    std::string path = dir_.File("script-" + std::to_string(++scripts_));
-    std::ofstream(path) << script;
-    return Shell(kPsdriver + " properties --printer DEMO --script " + path + " " + options);
-  }
-
-  Outcome DriverData() {
-    return Shell(kPsdriver + " reg show 'System\\CurrentControlSet\\Control\\Print\\Printers\\DEMO\\PrinterDriverData'");
-  }
-
-  test_support::TempDir dir_{"psdlg-paper-e2e"};
-  std::string registry_;
-  int scripts_ = 0;
+  PaperEndToEndTest() : DemoPrinterTest("psdlg-paper-e2e") {}
 };
-
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
 TEST_F(PaperEndToEndTest, CustomSizeAndSpecialPagesReachTheDriver) {
   Outcome r = Properties(
@@ -99,12 +65,12 @@ TEST_F(PaperEndToEndTest, CustomSizeAndSpecialPagesReachTheDriver) {
                            "\nduplexMode=1\n", "\ncoverPageEnabled=1\n", "\ncoverPageSource=2\n",
                            "\ncustomWidth=215.9\n", "\ncustomHeight=279.4\n", "\ncustomUnit=0\n",
                            "\nfeedDirection=9\n"})
-    EXPECT_TRUE(Has(r.out, line)) << line << r.out;
+    EXPECT_THAT(r.out, HasSubstr(line)) << line << r.out;
 
   // 215.9 and 279.4 mm as hundredths cut toward zero: 21589, 27939.
   Outcome data = DriverData();
-  EXPECT_TRUE(Has(data.out, "\"CustomSizes\" REG_BINARY (80 bytes)")) << data.out << data.err;
-  EXPECT_TRUE(Has(data.out, "0040  55 54 00 00 23 6d 00 00 01 00 00 00 00 00 02 01")) << data.out;
+  EXPECT_THAT(data.out, HasSubstr("\"CustomSizes\" REG_BINARY (80 bytes)")) << data.out << data.err;
+  EXPECT_THAT(data.out, HasSubstr("0040  55 54 00 00 23 6d 00 00 01 00 00 00 00 00 02 01"));
 }
 
 TEST_F(PaperEndToEndTest, CancelledSizeIsRestoredAndTheLeaveStillWritesIt) {
@@ -120,9 +86,9 @@ TEST_F(PaperEndToEndTest, CancelledSizeIsRestoredAndTheLeaveStillWritesIt) {
       kSent + " --dump");
   EXPECT_EQ(r.out.rfind("OK\npsdlg exit status 0\n", 0), 0u) << r.out << r.err;
   for (const char* line : {"\npaperSize=11\n", "\ncustomWidth=210\n", "\ncustomUnit=1\n", "\nduplexMode=2\n"})
-    EXPECT_TRUE(Has(r.out, line)) << line << r.out;
+    EXPECT_THAT(r.out, HasSubstr(line)) << line << r.out;
   Outcome data = DriverData();
-  EXPECT_TRUE(Has(data.out, "0040  08 52 00 00 04 74 00 00 01 00 00 00 00 00 02 01")) << data.out;
+  EXPECT_THAT(data.out, HasSubstr("0040  08 52 00 00 04 74 00 00 01 00 00 00 00 00 02 01"));
 }
 
 }  // namespace

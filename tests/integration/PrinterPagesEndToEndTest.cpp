@@ -2,40 +2,33 @@
 // printer (registered by examples/demo-setup.sh on a port at 127.0.0.1),
 // psdlg runs the sheet with a UI script and asks net-snmp's snmpd on a
 // loopback port; the record that comes back is checked in psdriver's dump.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "snmp/SnmpdAgent.h"
-#include "support/ShellCommand.h"
-#include "support/TempDir.h"
+#include "support/DemoPrinter.h"
 #include "support/Watchdog.h"
 
 namespace {
 
 using snmptest::SnmpdAgent;
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-const std::string kSetup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
 
+using test_support::kPsdriver;
 using test_support::Outcome;
+using ::testing::HasSubstr;
 
-bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
-class PrinterPagesEndToEndTest : public ::testing::Test {
+class PrinterPagesEndToEndTest : public test_support::DemoPrinterTest {
  protected:
+  PrinterPagesEndToEndTest() : DemoPrinterTest("psdlg-printer-pages-e2e") {}
   void SetUp() override {
     if (SnmpdAgent::FindSnmpd().empty()) GTEST_SKIP() << "snmpd is not installed (Debian package snmpd)";
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    Outcome setup = Shell("sh " + kSetup + " " + kPsdriver + " " + registry_);
-    ASSERT_EQ(setup.status, 0) << setup.out << setup.err;
+    DemoPrinterTest::SetUp();
   }
   void StartAgent(const std::string& printerJson) {
     const std::string file = dir_.File("printer.json");
@@ -46,21 +39,7 @@ class PrinterPagesEndToEndTest : public ::testing::Test {
     setenv("PSDLG_SNMP_PORT", std::to_string(agent_.Port()).c_str(), 1);
     setenv("PSDLG_SNMP_WAIT_MS", "2000", 1);
   }
-  Outcome Shell(const std::string& command) {
-    std::string errFile = dir_.File("stderr");
-    return test_support::RunShell(
-        "env -u PSDLG_UI -u PSDLG_SCRIPT -u DISPLAY PSDLG_REGISTRY=" + registry_ + " PSDLG_DDE_DIR=" + dir_.File("dde") +
-            " " + command,
-        errFile);
-  }
-  Outcome Properties(const std::string& script, const std::string& options) {
-    std::string path = dir_.File("script");
-    std::ofstream(path) << script;
-    return Shell(kPsdriver + " properties --printer DEMO --printer-pages --script " + path + " " + options);
-  }
 
-  test_support::TempDir dir_{"psdlg-printer-pages-e2e"};
-  std::string registry_;
   SnmpdAgent agent_;
   test_support::Watchdog watchdog_{std::chrono::seconds(90)};
 };
@@ -85,12 +64,12 @@ TEST_F(PrinterPagesEndToEndTest, ConsumablesShownAndQuickConfigurationReturnedTo
       "click 1144\n"
       "expect 1143 items \"Festplatte\" \"Mehrfachauflösung\" \"Zusatzfach 2\"\n"
       "ok\n",
-      "--set snmpCommunity=public --set optionalBin=1 --set optionalStacker=1 --dump");
+      "--printer-pages --set snmpCommunity=public --set optionalBin=1 --set optionalStacker=1 --dump");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("OK\npsdlg exit status 0\n", 0), 0u) << r.out << r.err << agent_.Log();
   for (const char* line : {"\noptionalDisk=1\n", "\noptionalMultires=1\n", "\noptionalBin2=1\n", "\noptionalBin=0\n",
                            "\noptionalDuplexer=0\n", "\noptionalStacker=0\n", "\nprinterAddress=\"127.0.0.1\"\n"})
-    EXPECT_TRUE(Has(r.out, line)) << line << r.out;
+    EXPECT_THAT(r.out, HasSubstr(line)) << line << r.out;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
@@ -26,11 +27,13 @@
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
 #include "support/TempDir.h"
+#include "support/PageScript.h"
 #include "support/Watchdog.h"
 
 using platform::ui::headless::HeadlessBackend;
 namespace ui = platform::ui;
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 using Fields = std::vector<std::pair<const char*, int>>;
 using Texts = std::vector<std::pair<const char*, const char*>>;
 
@@ -125,26 +128,14 @@ TEST_P(FeaturesScriptTest, Runs) {
   ASSERT_LT(Expand("$DIR/KOPF.PS").size(), 64u);
   ASSERT_GT(Expand("$DIR/").size() + std::strlen(kLongHeader), 63u);
   context.database = db;
-  SettingsRecord sent = context.record;
-  int result;
-  {
-    HeadlessBackend script(Expand(c.script));
-    ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
-    CFeatures page(context);
-    ui::PropertySheet sheet("Test");
-    sheet.AddPage(&page);
-    result = sheet.DoModal();
-    EXPECT_FALSE(script.Failed()) << script.FailureMessage();
-  }
+  const SettingsRecord sent = context.record;
+  CFeatures page(context);
+  const int result = test_support::RunPagesScript(Expand(c.script), {&page});
   ppd::PpdImage::Free(db);
   EXPECT_EQ(result, ui::kIdOk);
   for (auto [name, value] : c.returned) EXPECT_EQ(context.record.GetInt(name), value) << name;
   for (auto [name, text] : c.returnedTexts) EXPECT_EQ(context.record.GetText(name), Expand(text)) << name;
-  for (const FieldInfo& f : SettingsRecord::Fields()) {
-    if (kPageFields.count(f.name)) continue;
-    auto before = sent.Bytes(f.name), after = context.record.Bytes(f.name);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << f.name << " changed";
-  }
+  EXPECT_THAT(test_support::FieldsChangedBesides(sent, context.record, kPageFields), IsEmpty());
 }
 
 #define RANGE(low, high) "expect message \"Der Wert ist außerhalb des Bereichs zwischen " #low " und " #high "\"\n"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "resources/Dialogs.h"
+#include "support/PageScript.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
 #include "pages/RecordingProgram.h"
@@ -26,6 +28,7 @@ namespace {
 
 using namespace std::string_literals;
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 using platform::ui::headless::HeadlessBackend;
 using pages::FontSubstitutionTable;
 namespace reg = platform::registry;
@@ -175,25 +178,16 @@ TEST_P(FontsScriptTest, Runs) {
   context.record.SetInt("fontDownloadFormat", 1);
   context.record.SetInt("useFontSubstitution", 1);
   for (auto [name, value] : c.sent) context.record.SetInt(name, value);
-  SettingsRecord sent = context.record;
+  const SettingsRecord sent = context.record;
   {
-    HeadlessBackend script(c.script);
-    ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
     CFonts page(context, FixedFamilies);
     ui::PropertyPage other(resources::Dialog(resources::kAboutPage));  // a second tab to leave to
-    ui::PropertySheet sheet("Test Laser");
-    sheet.AddPage(&page);
-    sheet.AddPage(&other);
-    EXPECT_EQ(sheet.DoModal(), c.result);
-    EXPECT_FALSE(script.Failed()) << script.FailureMessage();
+    EXPECT_EQ(test_support::RunPagesScript(c.script, {&page, &other}, "Test Laser"), c.result);
   }
   EXPECT_EQ(StoredValue("FontSub"), c.stored);
   for (auto [name, value] : c.returned) EXPECT_EQ(context.record.GetInt(name), value) << name;
-  for (const FieldInfo& f : SettingsRecord::Fields()) {
-    if (std::string(f.name) == "fontDownloadFormat" || std::string(f.name) == "useFontSubstitution") continue;
-    auto before = sent.Bytes(f.name), after = context.record.Bytes(f.name);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << f.name << " changed";
-  }
+  EXPECT_THAT(test_support::FieldsChangedBesides(sent, context.record, {"fontDownloadFormat", "useFontSubstitution"}),
+              IsEmpty());
 }
 
 const std::string kTwoPairs = "Arial\0Helvetica\0Times New Roman\0Times-Roman\0\0"s;

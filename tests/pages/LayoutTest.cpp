@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
@@ -18,11 +19,13 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
+#include "support/PageScript.h"
 #include "support/Watchdog.h"
 
 using platform::ui::headless::HeadlessBackend;
 namespace ui = platform::ui;
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 using Fields = std::vector<std::pair<const char*, int>>;
 
 namespace {
@@ -65,28 +68,16 @@ TEST_P(LayoutScriptTest, Runs) {
   app::DriverContext context;
   context.record = BaseRecord(c.sent);
   context.database = db;
-  SettingsRecord sent = context.record;
-  int result;
-  {
-    HeadlessBackend script(c.script);
-    ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
-    CLayout page(context);
-    ui::PropertySheet sheet("Test");
-    sheet.AddPage(&page);
-    result = sheet.DoModal();
-    EXPECT_FALSE(script.Failed()) << script.FailureMessage();
-  }
+  const SettingsRecord sent = context.record;
+  CLayout page(context);
+  const int result = test_support::RunPagesScript(c.script, {&page});
   ppd::PpdImage::Free(db);
   EXPECT_EQ(result, ui::kIdOk);
   for (auto [name, value] : c.returned) EXPECT_EQ(context.record.GetInt(name), value) << name;
-  // Nothing outside the page's fields changes.
-  for (const FieldInfo& f : SettingsRecord::Fields()) {
-    static const std::set<std::string> kPageFields = {"orientation", "duplexMode", "pagesPerSheet", "printPageBorders",
-                                                      "staple", "offsetStacking", "optionalDuplexer"};
-    if (kPageFields.count(f.name)) continue;
-    auto before = sent.Bytes(f.name), after = context.record.Bytes(f.name);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << f.name << " changed";
-  }
+  EXPECT_THAT(test_support::FieldsChangedBesides(sent, context.record,
+                                                 {"orientation", "duplexMode", "pagesPerSheet", "printPageBorders",
+                                                  "staple", "offsetStacking", "optionalDuplexer"}),
+              IsEmpty());
 }
 
 const LayoutCase kCases[] = {

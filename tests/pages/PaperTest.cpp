@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
+#include "support/PageScript.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
 
@@ -26,6 +28,7 @@ using platform::ui::headless::HeadlessBackend;
 namespace ui = platform::ui;
 namespace reg = platform::registry;
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 using Fields = std::vector<std::pair<const char*, int>>;
 using Floats = std::vector<std::pair<const char*, float>>;
 
@@ -103,28 +106,19 @@ TEST_P(PaperScriptTest, Runs) {
   context.database = db;
   const SettingsRecord sent = context.record;
   {
-    HeadlessBackend script(c.script);
-    ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
     CPaper page(context);
-    ui::PropertySheet sheet("Test");
-    sheet.AddPage(&page);
-    sheet.DoModal();
-    EXPECT_FALSE(script.Failed()) << script.FailureMessage();
+    test_support::RunPagesScript(c.script, {&page});
   }
   ppd::PpdImage::Free(db);
   for (auto [name, value] : c.returned) EXPECT_EQ(context.record.GetInt(name), value) << name;
   for (auto [name, value] : c.returnedFloats) EXPECT_EQ(context.record.GetFloat(name), value) << name;
   // Only the page's and its dialogs' fields change.
-  static const std::set<std::string> kPageFields = {
-      "paperSize",       "paperSource",      "mediaType",       "outputBin",      "duplexMode",
-      "coverPageEnabled", "coverPageSource", "firstPageEnabled", "firstPageSource", "lastPageEnabled",
-      "lastPageSource",  "customWidth",      "customHeight",    "customUnit",     "feedDirection"};
-  for (const FieldInfo& f : SettingsRecord::Fields()) {
-    if (kPageFields.count(f.name)) continue;
-    auto before = sent.Bytes(f.name);
-    auto after = std::as_const(context.record).Bytes(f.name);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << f.name << " changed";
-  }
+  EXPECT_THAT(test_support::FieldsChangedBesides(
+                  sent, context.record,
+                  {"paperSize", "paperSource", "mediaType", "outputBin", "duplexMode", "coverPageEnabled",
+                   "coverPageSource", "firstPageEnabled", "firstPageSource", "lastPageEnabled", "lastPageSource",
+                   "customWidth", "customHeight", "customUnit", "feedDirection"}),
+              IsEmpty());
   // Leaving the page (OK of the sheet) and "Speichern" write the custom size
   // in hundredths of a millimetre; a script without either leaves nothing.
   const std::string value = CustomSizes();

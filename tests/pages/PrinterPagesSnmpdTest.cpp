@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
-#include "app/PpdFixture.h"
+#include "support/CompiledPpd.h"
 #include "pages/printer/Consumables.h"
 #include "pages/printer/Settings.h"
 #include "platform/loop/MessageLoop.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
-#include "app/PpdFixture.h"
+#include "support/CompiledPpd.h"
 #include "pages/FakePrinter.h"
 #include "pages/printer/Settings.h"
 #include "platform/loop/MessageLoop.h"

@@ -60,7 +60,7 @@ TEST(FltkCombo, TypingDropsTheSelection) {
     l.KillTimer(id);
     Fl_Window* w = Fl::first_window();
     // Into the edit part, after the shown item, then Enter for OK.
-    const int x = w->x_root() + 7 * 6 / 4 + 20, y = w->y_root() + 7 * 13 / 8 + 8;
+    const int x = w->x_root() + x11_test::PxX(7) + 20, y = w->y_root() + x11_test::PxY(7) + 8;
     xdotool = x11_test::Start({"sh", "-c",
                                "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
                                    " click 1 sleep 0.15 key End && xdotool type --delay 40 X && "

@@ -23,11 +23,11 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+
 namespace ui = platform::ui;
 namespace loop = platform::loop;
-
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
 
 TEST(FeaturesWindow, ThePageAndItsDialogsAreDrawn) {
   test_support::Watchdog watchdog(std::chrono::seconds(90));

@@ -34,6 +34,9 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+
 using namespace platform::ui;
 namespace loop = platform::loop;
 using test_support::Watchdog;
@@ -67,10 +70,6 @@ class FltkTest : public ::testing::Test {
 
   std::unique_ptr<Backend> backend_;
 };
-
-// Pixels of a size in dialog units with the 6 x 13 base units.
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
 
 bool IsPage(int id) { return (id >= 103 && id <= 109) || id == resources::kAboutPage; }
 

@@ -30,13 +30,13 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+
 using namespace std::string_literals;
 namespace loop = platform::loop;
 namespace reg = platform::registry;
 namespace ui = platform::ui;
-
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
 
 TEST(FontsAboutWindow, BothPagesDrawnAndAnAddressButtonPressedWithTheMouse) {
   test_support::Watchdog watchdog(std::chrono::seconds(90));

@@ -23,13 +23,12 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+
 using namespace platform::ui;
 namespace loop = platform::loop;
 namespace net = platform::net;
-
-// Pixels of a size in dialog units with the 6 x 13 base units.
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
 
 constexpr int kEdit = 10;
 constexpr int kCheck = 11;

@@ -22,57 +22,16 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+using x11_test::ReadFile;
+using x11_test::WaitForFile;
+using x11_test::Xdotool;
+using x11_test::XWindow;
+using x11_test::FindWindow;
+using x11_test::ClickAt;
+
 using namespace std::chrono_literals;
-
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-int Xdotool(std::vector<std::string> args, std::string* out = nullptr) {
-  args.insert(args.begin(), "xdotool");
-  return x11_test::Run(args, out);
-}
-
-// The first visible window whose name matches `pattern`, with its position.
-struct XWindow {
-  std::string id;
-  int x = 0, y = 0;
-};
-XWindow FindWindow(const std::string& pattern) {
-  XWindow w;
-  std::string ids;
-  if (Xdotool({"search", "--sync", "--onlyvisible", "--name", pattern}, &ids) != 0) return w;
-  w.id = ids.substr(0, ids.find('\n'));
-  std::string geometry;
-  if (w.id.empty() || Xdotool({"getwindowgeometry", "--shell", w.id}, &geometry) != 0) return w;
-  for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
-    if (geometry.rfind("X=", 0) == 0) w.x = std::stoi(geometry.substr(2));
-    if (geometry.rfind("Y=", 0) == 0) w.y = std::stoi(geometry.substr(2));
-  }
-  return w;
-}
-
-// Clicks at a point given in dialog units of a window's client area plus pixels.
-std::vector<std::string> ClickAt(const XWindow& w, int xdu, int ydu, int dx, int dy) {
-  return {"mousemove", "--sync", std::to_string(w.x + PxX(xdu) + dx), std::to_string(w.y + PxY(ydu) + dy),
-          "click", "1", "sleep", "0.4"};
-}
 
 TEST(OverlayWindow, PageAndEditorOnScreenAndAnAngleSavedThroughRealInput) {
   test_support::Watchdog watchdog(std::chrono::seconds(150));

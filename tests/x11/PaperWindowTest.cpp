@@ -24,48 +24,15 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+using x11_test::ReadFile;
+using x11_test::ClickAt;
+using x11_test::FindWindow;
+using x11_test::WaitForFile;
+using x11_test::Xdotool;
+
 using namespace std::chrono_literals;
-
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-int Xdotool(std::vector<std::string> args, std::string* out = nullptr) {
-  args.insert(args.begin(), "xdotool");
-  return x11_test::Run(args, out);
-}
-
-// The first visible window whose name matches, "" when none shows up.
-std::string FindWindow(const std::string& name) {
-  std::string ids;
-  if (Xdotool({"search", "--sync", "--onlyvisible", "--name", name}, &ids) != 0) return "";
-  return ids.substr(0, ids.find('\n'));
-}
-
-void WindowOrigin(const std::string& id, int& x, int& y) {
-  std::string geometry;
-  Xdotool({"getwindowgeometry", "--shell", id}, &geometry);
-  for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
-    if (geometry.rfind("X=", 0) == 0) x = std::stoi(geometry.substr(2));
-    if (geometry.rfind("Y=", 0) == 0) y = std::stoi(geometry.substr(2));
-  }
-}
 
 TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   test_support::Watchdog watchdog(std::chrono::seconds(120));
@@ -95,27 +62,23 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
        psdriver, out});
   ASSERT_GT(driver, 0);
   ASSERT_TRUE(WaitForFile(frame, 30s)) << "the sheet never reached the screen; psdriver said: " << ReadFile(out);
-  std::string sheet = FindWindow(".");
-  ASSERT_FALSE(sheet.empty());
-  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
-  int wx = 0, wy = 0;
-  WindowOrigin(sheet, wx, wy);
-  auto at = [&](int xdu, int ydu, int dx, int dy) {
-    return std::vector<std::string>{"mousemove", "--sync", std::to_string(wx + PxX(7 + xdu) + dx),
-                                    std::to_string(wy + PxY(21 + ydu) + dy), "click", "1", "sleep", "0.4"};
-  };
+  const x11_test::XWindow sheet = FindWindow(".");
+  ASSERT_FALSE(sheet.id.empty());
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
+  // A point of the page: its client area starts 7 x 21 dialog units into the sheet.
+  auto at = [&](int xdu, int ydu, int dx, int dy) { return ClickAt(sheet, 7 + xdu, 21 + ydu, dx, dy); };
 
   // The Paper page, second tab.
   ASSERT_EQ(Xdotool({"key", "ctrl+Tab"}), 0);
   std::this_thread::sleep_for(500ms);
-  auto page = x11_test::Screenshot(std::stoul(sheet), "paper-104-page");
+  auto page = x11_test::Screenshot(std::stoul(sheet.id), "paper-104-page");
   ASSERT_TRUE(page.ok) << page.error;
   EXPECT_GE(page.colours, 3);
   EXPECT_GT(page.dark, 0.003);
 
   // "Erweitertes Papiermanagement" (1024) opens dialog 121.
   ASSERT_EQ(Xdotool(at(7, 130, 30, 7)), 0);
-  std::string advanced = FindWindow("Erweitertes Papiermanagement");
+  const std::string advanced = FindWindow("Erweitertes Papiermanagement").id;
   ASSERT_FALSE(advanced.empty()) << ReadFile(out);
   std::this_thread::sleep_for(400ms);
   auto shot121 = x11_test::Screenshot(std::stoul(advanced), "paper-121-advanced");
@@ -126,9 +89,9 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   std::this_thread::sleep_for(400ms);
 
   // "Konfigurieren" (1026), shown for the custom size, opens dialog 192.
-  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
   ASSERT_EQ(Xdotool(at(184, 16, 20, 7)), 0);
-  std::string custom = FindWindow("benutzerdefiniertes");
+  const std::string custom = FindWindow("benutzerdefiniertes").id;
   ASSERT_FALSE(custom.empty()) << ReadFile(out);
   std::this_thread::sleep_for(400ms);
   auto shot192 = x11_test::Screenshot(std::stoul(custom), "paper-192-custom-size");
@@ -140,10 +103,10 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
 
   // The sheet's OK button, the first of the three right-aligned below the
   // page (Enter would press Konfigurieren, which has the focus).
-  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet}), 0);
+  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
   const int okLeft = page.width - PxX(7) - 3 * PxX(50) - 2 * PxX(4);
   const int okTop = page.height - PxY(7) - PxY(14);
-  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(wx + okLeft + 20), std::to_string(wy + okTop + 8), "click",
+  ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(sheet.x + okLeft + 20), std::to_string(sheet.y + okTop + 8), "click",
                      "1"}),
             0);
   EXPECT_EQ(x11_test::Reap(driver), 0);

@@ -23,30 +23,14 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+using x11_test::ReadFile;
+using x11_test::WaitForFile;
+using x11_test::Xdotool;
+
 using namespace std::chrono_literals;
 using snmptest::SnmpdAgent;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-int Xdotool(std::vector<std::string> args, std::string* out = nullptr) {
-  args.insert(args.begin(), "xdotool");
-  return x11_test::Run(args, out);
-}
 
 class PrinterPagesWindowTest : public ::testing::Test {
  protected:
@@ -133,11 +117,11 @@ TEST_F(PrinterPagesWindowTest, ConsumablesWithTheirBarsServedBySnmpd) {
   // With the mouse from the community edit straight to "Schnell konfigurieren":
   // the press takes the focus from the edit, which probes the printer again;
   // the click then configures (the printer reports its disk). A point of the
-  // page in dialog units; its client area starts 10 px right of and 34 px
-  // below the sheet's corner.
+  // page in dialog units; its client area starts 7 x 21 dialog units right
+  // of and below the sheet's corner.
   auto clickPage = [&](int xdu, int ydu) {
-    return Xdotool({"mousemove", "--window", id, std::to_string(10 + xdu * 6 / 4 + 6),
-                    std::to_string(34 + ydu * 13 / 8 + 6), "click", "1"});
+    return Xdotool({"mousemove", "--window", id, std::to_string(PxX(7) + PxX(xdu) + 6),
+                    std::to_string(PxY(21) + PxY(ydu) + 6), "click", "1"});
   };
   ASSERT_EQ(clickPage(90, 139), 0);  // 1145
   std::this_thread::sleep_for(300ms);

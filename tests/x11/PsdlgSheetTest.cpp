@@ -23,32 +23,13 @@
 
 namespace {
 
+using x11_test::PxX;
+using x11_test::PxY;
+using x11_test::ReadFile;
+using x11_test::WaitForFile;
+using x11_test::Xdotool;
+
 using namespace std::chrono_literals;
-
-int PxX(int du) { return du * 6 / 4; }
-int PxY(int du) { return du * 13 / 8; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
-
-int Xdotool(std::vector<std::string> args, std::string* out = nullptr) {
-  args.insert(args.begin(), "xdotool");
-  return x11_test::Run(args, out);
-}
 
 TEST(PsdlgSheet, DemoPrinterPagesAndALayoutChoiceThroughRealInput) {
   test_support::Watchdog watchdog(std::chrono::seconds(120));

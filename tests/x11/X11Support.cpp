@@ -16,8 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/ui/Ui.h"
+#include "platform/ui/fltk/FltkBackend.h"
 
 extern char** environ;
 
@@ -203,6 +207,70 @@ double ColourShare(const std::string& png, const std::string& hex) {
   } catch (...) {
     return -1;
   }
+}
+
+namespace {
+void MeasureBaseUnits() {
+  static const bool measured = [] {
+    if (!FltkHoldsDisplay() && !SharedDisplay().empty()) {
+      std::string error;
+      platform::ui::fltk::CreateBackend(error);  // sets the base units; the back end itself is not needed
+    }
+    return true;
+  }();
+  (void)measured;
+}
+}  // namespace
+
+int PxX(int du) {
+  MeasureBaseUnits();
+  return platform::ui::DialogUnitsToPixels(du, 0, 0, 0).left;
+}
+
+int PxY(int du) {
+  MeasureBaseUnits();
+  return platform::ui::DialogUnitsToPixels(0, du, 0, 0).top;
+}
+
+int Xdotool(std::vector<std::string> args, std::string* out) {
+  args.insert(args.begin(), "xdotool");
+  return Run(args, out);
+}
+
+XWindow FindWindow(const std::string& pattern) {
+  XWindow w;
+  std::string ids;
+  if (Xdotool({"search", "--sync", "--onlyvisible", "--name", pattern}, &ids) != 0) return w;
+  w.id = ids.substr(0, ids.find('\n'));
+  std::string geometry;
+  if (w.id.empty() || Xdotool({"getwindowgeometry", "--shell", w.id}, &geometry) != 0) return w;
+  for (std::istringstream lines(geometry); std::getline(lines, geometry);) {
+    if (geometry.rfind("X=", 0) == 0) w.x = std::stoi(geometry.substr(2));
+    if (geometry.rfind("Y=", 0) == 0) w.y = std::stoi(geometry.substr(2));
+  }
+  return w;
+}
+
+std::vector<std::string> ClickAt(const XWindow& w, int xdu, int ydu, int dx, int dy, const char* pause) {
+  return {"mousemove", "--sync", std::to_string(w.x + PxX(xdu) + dx), std::to_string(w.y + PxY(ydu) + dy),
+          "click", "1", "sleep", pause};
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace x11_test

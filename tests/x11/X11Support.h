@@ -2,6 +2,7 @@
 // (xdotool, xwd, ImageMagick) and screenshots kept in the build folder.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,36 @@ struct Shot {
 unsigned long FrontXid();
 // Whether FLTK has opened its display in this process.
 bool FltkHoldsDisplay();
+
+// Pixels of a horizontal or vertical distance given in dialog units, through
+// the platform's own conversion with the base units the FLTK back end
+// measures from its dialog font on this display, the same that psdlg
+// measures. When FLTK has not opened the display in this process yet, a back
+// end is made once to measure them.
+int PxX(int du);
+int PxY(int du);
+
+// Runs xdotool with these arguments (see Run).
+int Xdotool(std::vector<std::string> args, std::string* out = nullptr);
+
+// A top-level window found by xdotool: its id ("" when none was found) and
+// the root position of its client area.
+struct XWindow {
+  std::string id;
+  int x = 0, y = 0;
+};
+// The first visible window whose name matches `pattern`, with its position.
+XWindow FindWindow(const std::string& pattern);
+
+// xdotool arguments that click at a point of `w`'s client area given in
+// dialog units plus pixels, then wait `pause` seconds.
+std::vector<std::string> ClickAt(const XWindow& w, int xdu, int ydu, int dx, int dy, const char* pause = "0.4");
+
+// The whole text of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// Waits until the file exists and is not empty; false after `limit`.
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
 
 // Takes a screenshot of the X window `windowId` into ScreenshotDir()/name.png
 // and measures it.

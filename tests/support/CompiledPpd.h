@@ -1,4 +1,5 @@
-// A compiled PPD for a test, released when the fixture goes.
+// A compiled PPD for a test, released when the fixture goes, and where the
+// tests find their PPD files.
 #pragma once
 
 #include <string>
@@ -20,7 +21,9 @@ class CompiledPpd {
   ppd::PpdDatabase* db_;
 };
 
+// A fixture of the app tests (tests/app/fixtures).
 inline std::string Fixture(const std::string& name) { return std::string(PSDLG_SOURCE_DIR) + "/tests/app/fixtures/" + name; }
+// One of the example PPDs (examples/).
 inline std::string Example(const std::string& name) { return std::string(PSDLG_SOURCE_DIR) + "/examples/" + name; }
 
 }  // namespace test_support

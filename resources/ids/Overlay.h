@@ -1,0 +1,29 @@
+// Control ids of the Overlay page (dialog 106): its template and its code both use
+// these names.
+#pragma once
+
+#include "resources/ControlId.h"
+#include "resources/Dialogs.h"
+
+namespace resources::ids::overlay {
+
+using K = platform::ui::ControlKind;
+
+inline constexpr int kDialog = kOverlayPage;
+inline constexpr ControlId kComplexBox{1072, K::CheckBox};
+inline constexpr ControlId kFirst{1075, K::Edit};
+inline constexpr ControlId kFirstSpin{1076, K::UpDown};
+inline constexpr ControlId kCycle{1077, K::Edit};
+inline constexpr ControlId kCycleSpin{1078, K::UpDown};
+inline constexpr ControlId kWatermarkList{1079, K::DropDownList};
+inline constexpr ControlId kFirstPageOnly{1080, K::CheckBox};
+inline constexpr ControlId kEdit{1081, K::PushButton};
+inline constexpr ControlId kAdd{1082, K::PushButton};
+inline constexpr ControlId kDelete{1083, K::PushButton};
+inline constexpr ControlId kDownloadManager{1084, K::PushButton};
+
+// Every id above, for the check that the template holds each with its kind.
+inline constexpr ControlId kAll[] = {kComplexBox,    kFirst, kFirstSpin, kCycle,  kCycleSpin,      kWatermarkList,
+                                     kFirstPageOnly, kEdit,  kAdd,       kDelete, kDownloadManager};
+
+}  // namespace resources::ids::overlay
