@@ -20,7 +20,7 @@ namespace {
 namespace ui = platform::ui;
 using app::CodeTable;
 
-// Control ids of dialog 112.
+// Control ids of dialog 112, declared with its template.
 using namespace resources::ids::color_options;
 
 constexpr app::HelpId kHelpIds[] = {kDialog,      kSummaryFirst, 1281,      1282,         1283,         1284,
@@ -43,7 +43,7 @@ std::string ValueOrKein(const std::string& value) { return value.empty() ? "Kein
 }  // namespace
 
 CColorOptionsDlg::CColorOptionsDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kColorOptionsDialog), owner), context_(context) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 const ui::MessageMap* CColorOptionsDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CColorOptionsDlg>({
@@ -57,23 +57,15 @@ const ui::MessageMap* CColorOptionsDlg::GetMessageMap() const {
       {kConfigureIcc, ui::Notify::Clicked, &CColorOptionsDlg::OnConfigureIcc},
       {kCrdMatching, ui::Notify::Clicked, &CColorOptionsDlg::OnCrdMatching},
       {kConfigureCrd, ui::Notify::Clicked, &CColorOptionsDlg::OnConfigureCrd},
-      {kHelp, ui::Notify::Clicked, &CColorOptionsDlg::OnHelpButton},
   });
   return &map;
 }
 
-int CColorOptionsDlg::Field(const char* name) const { return static_cast<int>(context_.record.GetInt(name)); }
-void CColorOptionsDlg::SetField(const char* name, int value) { context_.record.SetInt(name, value); }
-void CColorOptionsDlg::Enable(int id, bool enable) {
-  if (ui::Control* c = GetDlgItem(id)) c->EnableWindow(enable);
-}
-
 bool CColorOptionsDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
-  features::FillColorSetList(*GetDlgItem(kSetList), context_.record, context_.database);
+  features::FillColorSetList(Item(kSetList), context_.record, context_.database);
   RefreshFromColorSet();
   snapshot_ = features::PackColorSetRecord(context_.record);
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CColorOptionsDlg::RefreshFromColorSet() {
@@ -125,7 +117,7 @@ void CColorOptionsDlg::UpdateColorSummary() {
 }
 
 int CColorOptionsDlg::SelectTypedItem() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   int index = list.GetCurSel();
   if (index < 0) {
     std::string typed = list.GetWindowText();
@@ -138,14 +130,14 @@ int CColorOptionsDlg::SelectTypedItem() {
 void CColorOptionsDlg::UpdateDeleteButton() {
   int index = SelectTypedItem();
   bool predefined = index >= 0 && features::IsPredefinedColorSetCode(
-                                      static_cast<std::int32_t>(GetDlgItem(kSetList)->GetItemData(index)));
+                                      static_cast<std::int32_t>(Item(kSetList).GetItemData(index)));
   Enable(kDelete, !predefined);
 }
 
 void CColorOptionsDlg::OnSetTyped() {
   // Typing a name ends the choice of the item shown before; a typed name that
   // is an item's whole text chooses that item.
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   std::string typed = list.GetWindowText();
   int index = list.FindStringExact(-1, typed);
   if (index != list.GetCurSel()) {
@@ -155,7 +147,7 @@ void CColorOptionsDlg::OnSetTyped() {
 }
 
 void CColorOptionsDlg::OnSetChosen() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   int index = list.GetCurSel();
   if (index >= 0) context_.record.SetText("colorSetName", list.GetItemText(index));
   const int code = index >= 0 ? static_cast<int>(list.GetItemData(index)) : -1;
@@ -177,7 +169,7 @@ void CColorOptionsDlg::WriteSet(const std::string& name) {
 }
 
 void CColorOptionsDlg::OnSave() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   int index = SelectTypedItem();
   std::string name = index >= 0 ? list.GetItemText(index) : list.GetWindowText();
   if (index >= 0 && features::IsPredefinedColorSetCode(static_cast<std::int32_t>(list.GetItemData(index)))) {
@@ -218,7 +210,7 @@ void CColorOptionsDlg::OnSave() {
 }
 
 void CColorOptionsDlg::OnDelete() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   std::string name = context_.record.GetText("colorSetName");
   if (features::DeleteColorSet(context_.record, name)) {
     int index = features::FindExact(list, name);
@@ -230,7 +222,7 @@ void CColorOptionsDlg::OnDelete() {
 }
 
 void CColorOptionsDlg::OnStandard() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   list.SetCurSel(0);
   context_.record.SetText("colorSetName", list.GetItemText(0));
   SetField("colorSetCode", 1);
@@ -270,10 +262,6 @@ void CColorOptionsDlg::OnConfigureCrd() {
   if (dialog.DoModal() == ui::kIdOk) UpdateColorSummary();
 }
 
-void CColorOptionsDlg::OnHelpButton() {
-  app::OpenHelpTopic(112);
-}
-
 bool CColorOptionsDlg::IsStoredGreySet(const std::string& name) const {
   std::string path = features::ColorSetKeyPath(context_.record);
   platform::registry::RegKey key;
@@ -286,7 +274,7 @@ bool CColorOptionsDlg::IsStoredGreySet(const std::string& name) const {
 }
 
 void CColorOptionsDlg::OnOK() {
-  ui::Control& list = *GetDlgItem(kSetList);
+  ui::Control& list = Item(kSetList);
   const bool unchanged = features::ColorSetUnchanged(snapshot_, features::PackColorSetRecord(context_.record));
   SetField("colorSeparations", IsDlgButtonChecked(kSeparations) == 1);
   SetField("iccMatching", IsDlgButtonChecked(kIccMatching) == 1);

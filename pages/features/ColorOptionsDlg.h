@@ -7,9 +7,9 @@
 
 #include "app/DriverContext.h"
 #include "pages/features/ColorSetStore.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
-class CColorOptionsDlg : public platform::ui::Dialog {
+class CColorOptionsDlg : public pages::DriverDialog {
  public:
   explicit CColorOptionsDlg(app::DriverContext& context, platform::ui::Window* owner = nullptr);
 
@@ -28,7 +28,6 @@ class CColorOptionsDlg : public platform::ui::Dialog {
   void OnCrdMatching();
   void OnConfigureIcc();
   void OnConfigureCrd();
-  void OnHelpButton();
 
   // The reaction to a new choice: applies a predefined set or loads the
   // stored one, then shows it.
@@ -44,10 +43,6 @@ class CColorOptionsDlg : public platform::ui::Dialog {
   // True when the stored set `name` was saved from a grey predefined set.
   bool IsStoredGreySet(const std::string& name) const;
 
-  void Enable(int id, bool enable);
-  int Field(const char* name) const;
-  void SetField(const char* name, int value);
 
-  app::DriverContext& context_;
   features::ColorSetRecord snapshot_{};  // packed settings at the last choice, save or "Standard"
 };

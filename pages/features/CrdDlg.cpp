@@ -37,30 +37,28 @@ bool IsColorSpaceModel(std::string_view modelName) {
 }
 
 CCrdDlg::CCrdDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kCrdDialog), owner), context_(context) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 const ui::MessageMap* CCrdDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CCrdDlg>({
       {kColorSpaceList, ui::Notify::SelChange, &CCrdDlg::OnColorSpaceChanged},
       {kLoad, ui::Notify::Clicked, &CCrdDlg::OnLoad},
-      {kHelp, ui::Notify::Clicked, &CCrdDlg::OnHelpButton},
   });
   return &map;
 }
 
 bool CCrdDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   SettingsRecord& record = context_.record;
-  GetDlgItem(kLoad)->EnableWindow(IsColorSpaceModel(record.GetText("modelName")));
+  Item(kLoad).EnableWindow(IsColorSpaceModel(record.GetText("modelName")));
 
   for (int i = 0; i < 4; ++i) {
-    ui::Control& list = *GetDlgItem(kCrdLists[i]);
+    ui::Control& list = Item(kCrdLists[i]);
     features::KeepPpdOrder(list);
     app::OptionCombo(list).FillFromFeature(context_.database, "ColorRenderDict", app::ColorRenderDictTable,
                                            static_cast<std::int32_t>(record.GetInt(kCrdFields[i])));
   }
 
-  ui::Control& spaces = *GetDlgItem(kColorSpaceList);
+  ui::Control& spaces = Item(kColorSpaceList);
   spaces.ResetContent();
   features::KeepPpdOrder(spaces);
   app::OptionCombo combo(spaces);
@@ -71,11 +69,11 @@ bool CCrdDlg::OnInitDialog() {
     features::SelectStoredProfileItem(spaces, record.GetText("csaProfileName"), features::kStoredColorSpace);
   else
     combo.SelectCode(code);
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CCrdDlg::OnColorSpaceChanged() {
-  ui::Control& spaces = *GetDlgItem(kColorSpaceList);
+  ui::Control& spaces = Item(kColorSpaceList);
   const int index = spaces.GetCurSel();
   if (index < 0) return;
   const std::int32_t data = static_cast<std::int32_t>(spaces.GetItemData(index));
@@ -95,7 +93,7 @@ void CCrdDlg::OnLoad() {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
   if (name.size() > kMaxDescriptionChars) name.resize(kMaxDescriptionChars);
 
-  ui::Control& spaces = *GetDlgItem(kColorSpaceList);
+  ui::Control& spaces = Item(kColorSpaceList);
   // Loaded again: the file keeps its one item.
   int index = features::FindExact(spaces, name, static_cast<std::uint32_t>(features::kStoredColorSpace));
   if (index < 0) {
@@ -113,13 +111,9 @@ void CCrdDlg::OnLoad() {
   features::StoreProfile(context_.record, entry, features::kStoredColorSpace);
 }
 
-void CCrdDlg::OnHelpButton() {
-  app::OpenHelpTopic(116);
-}
-
 void CCrdDlg::OnOK() {
   for (int i = 0; i < 4; ++i)
-    context_.record.SetInt(kCrdFields[i], app::OptionCombo(*GetDlgItem(kCrdLists[i])).SelectedCode());
-  context_.record.SetInt("crdColorSpace", app::OptionCombo(*GetDlgItem(kColorSpaceList)).SelectedCode());
+    context_.record.SetInt(kCrdFields[i], app::OptionCombo(Item(kCrdLists[i])).SelectedCode());
+  context_.record.SetInt("crdColorSpace", app::OptionCombo(Item(kColorSpaceList)).SelectedCode());
   EndDialog(ui::kIdOk);
 }

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "app/DriverContext.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
 // True for the printer models that can take a loaded colour-space file.
 bool IsColorSpaceModel(std::string_view modelName);
 
-class CCrdDlg : public platform::ui::Dialog {
+class CCrdDlg : public pages::DriverDialog {
  public:
   explicit CCrdDlg(app::DriverContext& context, platform::ui::Window* owner = nullptr);
 
@@ -24,7 +24,5 @@ class CCrdDlg : public platform::ui::Dialog {
  private:
   void OnColorSpaceChanged();
   void OnLoad();
-  void OnHelpButton();
 
-  app::DriverContext& context_;
 };

@@ -27,7 +27,7 @@ bool InRange(std::int64_t value, int low, int high) { return value >= low && val
 }  // namespace
 
 CDocumentOptionsDlg::CDocumentOptionsDlg(app::DriverContext& context, ui::Window* owner)
-    : FeatureDialog(resources::kDocumentOptionsDialog, context, owner) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 const ui::MessageMap* CDocumentOptionsDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CDocumentOptionsDlg>({
@@ -37,7 +37,6 @@ const ui::MessageMap* CDocumentOptionsDlg::GetMessageMap() const {
       {kEmailNotify, ui::Notify::Clicked, &CDocumentOptionsDlg::OnEmailNotify},
       {kCopies, ui::Notify::TextChanged, &CDocumentOptionsDlg::OnCopiesChanged},
       {kScaling, ui::Notify::TextChanged, &CDocumentOptionsDlg::OnScalingChanged},
-      {kHelp, ui::Notify::Clicked, &CDocumentOptionsDlg::ShowDialogHelp},
   });
   return &map;
 }
@@ -45,11 +44,10 @@ const ui::MessageMap* CDocumentOptionsDlg::GetMessageMap() const {
 bool CDocumentOptionsDlg::OnInitDialog() {
   SetDlgItemText(kEmailAddress, context_.record.GetText("emailAddress"));
   SetDlgItemText(kProofFileName, context_.record.GetText("proofFileName"));
-  GetDlgItem(kEmailAddress)->LimitText(kTextLimit);
-  GetDlgItem(kProofFileName)->LimitText(kTextLimit);
-  GetDlgItem(kCopies)->LimitText(kNumberLimit);
-  GetDlgItem(kScaling)->LimitText(kNumberLimit);
-  app::RegisterHelpIds(*this, kHelpIds);
+  Item(kEmailAddress).LimitText(kTextLimit);
+  Item(kProofFileName).LimitText(kTextLimit);
+  Item(kCopies).LimitText(kNumberLimit);
+  Item(kScaling).LimitText(kNumberLimit);
 
   SetDlgItemInt(kCopies, Field("copies"));
   SetDlgItemInt(kScaling, Field("scaling"));
@@ -68,7 +66,7 @@ bool CDocumentOptionsDlg::OnInitDialog() {
   spin->SetRange(kMinCopies, kMaxCopies);
   spin->SetStep(1);
   initialised_ = true;
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CDocumentOptionsDlg::EnableProofControls(bool enable) {

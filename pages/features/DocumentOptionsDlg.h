@@ -6,9 +6,9 @@
 // Features page.
 #pragma once
 
-#include "pages/features/FeatureDialog.h"
+#include "pages/DriverWindow.h"
 
-class CDocumentOptionsDlg : public pages::FeatureDialog {
+class CDocumentOptionsDlg : public pages::DriverDialog {
  public:
   CDocumentOptionsDlg(app::DriverContext& context, platform::ui::Window* owner);
 

@@ -28,7 +28,7 @@ bool IsGreySet(int code) { return code == 3 || code == 6; }
 }  // namespace
 
 CFeatures::CFeatures(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kFeaturesPage)), context_(context) {}
+    : pages::DriverPage({kDialog, kHelpIds}, context) {}
 
 const ui::MessageMap* CFeatures::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CFeatures>({
@@ -41,10 +41,6 @@ const ui::MessageMap* CFeatures::GetMessageMap() const {
   });
   return &map;
 }
-
-int CFeatures::Field(const char* name) const { return static_cast<int>(context_.record.GetInt(name)); }
-
-void CFeatures::SetField(const char* name, int value) { context_.record.SetInt(name, value); }
 
 std::string CFeatures::TonerSaverOptionText(const ppd::PpdDatabase* database, bool on) {
   const char* keyword = on ? "True" : "False";
@@ -60,8 +56,7 @@ std::string CFeatures::TonerSaverOptionText(const ppd::PpdDatabase* database, bo
 }
 
 bool CFeatures::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 bool CFeatures::OnSetActive() {
@@ -71,7 +66,7 @@ bool CFeatures::OnSetActive() {
 
 void CFeatures::FillPage() {
   const ppd::PpdDatabase* db = context_.database;
-  ui::Control& resolution = *GetDlgItem(kResolution);
+  ui::Control& resolution = Item(kResolution);
   resolution.ResetContent();
   app::OptionCombo(resolution).FillFromFeature(db, "Resolution", app::ResolutionTable, Field("resolutionCode"));
   // The resolutions the PPD forbids together with the current toner-saver
@@ -80,7 +75,7 @@ void CFeatures::FillPage() {
                                 resolution, "Resolution");
 
   if (Field("colorDevice") != 0) {
-    features::FillColorSetList(*GetDlgItem(kColorSet), context_.record, db);
+    features::FillColorSetList(Item(kColorSet), context_.record, db);
     // A stored set is reloaded, so that the record carries its settings.
     if (Field("colorSetCode") == 0) features::LoadColorSet(context_.record);
   } else {
@@ -94,13 +89,13 @@ void CFeatures::FillPage() {
 }
 
 void CFeatures::OnResolutionClosed() {
-  const int code = app::OptionCombo(*GetDlgItem(kResolution)).SelectedCode();
+  const int code = app::OptionCombo(Item(kResolution)).SelectedCode();
   SetField("resolutionCode", code);
   SetField("resolutionDpi", static_cast<int>(SettingsRecord::DpiForCode(code)));
 }
 
 void CFeatures::OnColorSetClosed() {
-  ui::Control& list = *GetDlgItem(kColorSet);
+  ui::Control& list = Item(kColorSet);
   const int selected = list.GetCurSel();
   if (selected >= 0) context_.record.SetText("colorSetName", list.GetItemText(selected).substr(0, kColorSetNameLength));
   const int code = app::OptionCombo(list).SelectedCode();
@@ -125,7 +120,7 @@ void CFeatures::OnColorOptions() {
   // The dialog reloads a stored set itself before it shows the settings.
   CColorOptionsDlg dialog(context_, this);
   if (dialog.DoModal() == ui::kIdOk)
-    features::FillColorSetList(*GetDlgItem(kColorSet), context_.record, context_.database);
+    features::FillColorSetList(Item(kColorSet), context_.record, context_.database);
 }
 
 void CFeatures::OnPostScriptOptions() {

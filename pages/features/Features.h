@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class CFeatures : public platform::ui::PropertyPage {
+class CFeatures : public pages::DriverPage {
  public:
   explicit CFeatures(app::DriverContext& context);
 
@@ -34,8 +34,5 @@ class CFeatures : public platform::ui::PropertyPage {
   void OnPostScriptOptions();
   void OnDocumentOptions();
 
-  int Field(const char* name) const;
-  void SetField(const char* name, int value);
 
-  app::DriverContext& context_;
 };

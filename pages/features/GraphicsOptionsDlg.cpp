@@ -24,7 +24,7 @@ bool IsGreySet(int code) { return code == 3 || code == 6; }
 }  // namespace
 
 CGraphicsOptionsDlg::CGraphicsOptionsDlg(app::DriverContext& context, ui::Window* owner)
-    : FeatureDialog(resources::kGraphicsOptionsDialog, context, owner) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 const ui::MessageMap* CGraphicsOptionsDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CGraphicsOptionsDlg>({
@@ -33,7 +33,6 @@ const ui::MessageMap* CGraphicsOptionsDlg::GetMessageMap() const {
       {kStandardMargins, ui::Notify::Clicked, &CGraphicsOptionsDlg::OnStandardMargins},
       {kNoMargins, ui::Notify::Clicked, &CGraphicsOptionsDlg::OnNoMargins},
       {kHalftoneButton, ui::Notify::Clicked, &CGraphicsOptionsDlg::OnHalftone},
-      {kHelp, ui::Notify::Clicked, &CGraphicsOptionsDlg::ShowDialogHelp},
   });
   return &map;
 }
@@ -42,9 +41,8 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
   const ppd::PpdDatabase* db = context_.database;
   CheckRadioButton(kRotate0, kRotate270, kRotate0);
   CheckRadioButton(kStandardMargins, kNoMargins, kStandardMargins);
-  app::RegisterHelpIds(*this, kHelpIds);
 
-  app::OptionCombo(*GetDlgItem(kDefaultHalftone))
+  app::OptionCombo(Item(kDefaultHalftone))
       .FillFromFeature(db, "HalftoneType", app::HalftoneTypeTable, Field("defaultHalftone"));
 
   // Negative output is offered with the grey sets only, or on a monochrome
@@ -60,7 +58,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
 
   if (app::HasFeature(db, "PrintQuality")) {
     Enable(kPrintQuality, true);
-    app::OptionCombo(*GetDlgItem(kPrintQuality))
+    app::OptionCombo(Item(kPrintQuality))
         .FillFromFeature(db, "PrintQuality", app::PrintQualityTable, Field("printQuality"));
   } else {
     Enable(kPrintQuality, false);
@@ -72,7 +70,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
   CheckRadioButton(kStandardMargins, kNoMargins, margins_ == 1 ? kStandardMargins : kNoMargins);
 
   InitTonerSaver();
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CGraphicsOptionsDlg::InitTonerSaver() {
@@ -135,8 +133,8 @@ void CGraphicsOptionsDlg::OnHalftone() {
 }
 
 void CGraphicsOptionsDlg::OnOK() {
-  SetField("defaultHalftone", app::OptionCombo(*GetDlgItem(kDefaultHalftone)).SelectedCode());
-  SetField("printQuality", app::OptionCombo(*GetDlgItem(kPrintQuality)).SelectedCode());
+  SetField("defaultHalftone", app::OptionCombo(Item(kDefaultHalftone)).SelectedCode());
+  SetField("printQuality", app::OptionCombo(Item(kPrintQuality)).SelectedCode());
   SetField("graphicsReservedFlag", 0);  // tied to a control the dialog does not have
   SetField("tonerSaver", Checked(kTonerSaver));
   SetField("negativeImage", Checked(kNegative));

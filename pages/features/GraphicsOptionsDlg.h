@@ -6,9 +6,9 @@
 // offered and tonerSaver where the current resolution forbids it.
 #pragma once
 
-#include "pages/features/FeatureDialog.h"
+#include "pages/DriverWindow.h"
 
-class CGraphicsOptionsDlg : public pages::FeatureDialog {
+class CGraphicsOptionsDlg : public pages::DriverDialog {
  public:
   CGraphicsOptionsDlg(app::DriverContext& context, platform::ui::Window* owner);
 

@@ -22,24 +22,16 @@ constexpr struct {
 }  // namespace
 
 CHalftoneDlg::CHalftoneDlg(app::DriverContext& context, ui::Window* owner)
-    : FeatureDialog(resources::kHalftoneDialog, context, owner) {}
-
-const ui::MessageMap* CHalftoneDlg::GetMessageMap() const {
-  static const ui::MessageMap map = ui::MakeMessageMap<CHalftoneDlg>({
-      {kHelp, ui::Notify::Clicked, &CHalftoneDlg::ShowDialogHelp},
-  });
-  return &map;
-}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 bool CHalftoneDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   for (const auto& list : kLists)
-    app::OptionCombo(*GetDlgItem(list.id))
+    app::OptionCombo(Item(list.id))
         .FillFromFeature(context_.database, "HalftoneType", app::HalftoneTypeTable, Field(list.field));
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CHalftoneDlg::OnOK() {
-  for (const auto& list : kLists) SetField(list.field, app::OptionCombo(*GetDlgItem(list.id)).SelectedCode());
+  for (const auto& list : kLists) SetField(list.field, app::OptionCombo(Item(list.id)).SelectedCode());
   EndDialog(ui::kIdOk);
 }

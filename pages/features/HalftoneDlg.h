@@ -4,13 +4,12 @@
 // on OK.
 #pragma once
 
-#include "pages/features/FeatureDialog.h"
+#include "pages/DriverWindow.h"
 
-class CHalftoneDlg : public pages::FeatureDialog {
+class CHalftoneDlg : public pages::DriverDialog {
  public:
   CHalftoneDlg(app::DriverContext& context, platform::ui::Window* owner);
 
   bool OnInitDialog() override;
   void OnOK() override;
-  const platform::ui::MessageMap* GetMessageMap() const override;
 };

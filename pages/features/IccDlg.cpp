@@ -43,7 +43,7 @@ const CIccDlg::ProfileList CIccDlg::kLists[3] = {
 };
 
 CIccDlg::CIccDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kIccDialog), owner), context_(context) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner) {}
 
 const ui::MessageMap* CIccDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CIccDlg>({
@@ -54,26 +54,24 @@ const ui::MessageMap* CIccDlg::GetMessageMap() const {
       {kSimulationManage, ui::Notify::Clicked, &CIccDlg::OnManageSimulation},
       {kDestinationManage, ui::Notify::Clicked, &CIccDlg::OnManageDestination},
       {kDownloadManager, ui::Notify::Clicked, &CIccDlg::OnDownloadManager},
-      {kHelp, ui::Notify::Clicked, &CIccDlg::OnHelpButton},
   });
   return &map;
 }
 
 bool CIccDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   for (const ProfileList& p : kLists) FillList(p);
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CIccDlg::FillList(const ProfileList& p) {
-  ui::Control& list = *GetDlgItem(p.list);
+  ui::Control& list = Item(p.list);
   list.ResetContent();
   features::KeepPpdOrder(list);
   app::OptionCombo combo(list);
   if (!combo.FillFromFeature(context_.database, p.keyword, *p.table, 0) && p.list == kDestinationList) {
     // Without the PPD feature there is no destination to choose.
     list.EnableWindow(false);
-    GetDlgItem(p.manage)->EnableWindow(false);
+    Item(p.manage).EnableWindow(false);
     return;
   }
   features::ListStoredProfiles(context_.record, list, p.storedCode);
@@ -85,7 +83,7 @@ void CIccDlg::FillList(const ProfileList& p) {
 }
 
 void CIccDlg::RefreshProfileChoice(const ProfileList& p) {
-  ui::Control& list = *GetDlgItem(p.list);
+  ui::Control& list = Item(p.list);
   SettingsRecord& record = context_.record;
   int index = list.GetCurSel();
   if (index >= 0) {
@@ -112,7 +110,7 @@ void CIccDlg::RefreshProfileChoice(const ProfileList& p) {
 }
 
 void CIccDlg::ManageProfiles(const ProfileList& p) {
-  CProfileManagerDlg manager(context_, p.storedCode, *GetDlgItem(p.list), this);
+  CProfileManagerDlg manager(context_, p.storedCode, Item(p.list), this);
   manager.DoModal();
   RefreshProfileChoice(p);
 }
@@ -125,12 +123,8 @@ void CIccDlg::OnManageSimulation() { ManageProfiles(kLists[1]); }
 void CIccDlg::OnManageDestination() { ManageProfiles(kLists[2]); }
 void CIccDlg::OnDownloadManager() { app::LaunchDownloadManager(" 0"); }
 
-void CIccDlg::OnHelpButton() {
-  app::OpenHelpTopic(117);
-}
-
 void CIccDlg::OnOK() {
   for (const ProfileList& p : kLists)
-    context_.record.SetInt(p.codeField, app::OptionCombo(*GetDlgItem(p.list)).SelectedCode());
+    context_.record.SetInt(p.codeField, app::OptionCombo(Item(p.list)).SelectedCode());
   EndDialog(ui::kIdOk);
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "app/DriverContext.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
-class CIccDlg : public platform::ui::Dialog {
+class CIccDlg : public pages::DriverDialog {
  public:
   explicit CIccDlg(app::DriverContext& context, platform::ui::Window* owner = nullptr);
 
@@ -34,7 +34,5 @@ class CIccDlg : public platform::ui::Dialog {
   void OnManageSimulation();
   void OnManageDestination();
   void OnDownloadManager();
-  void OnHelpButton();
 
-  app::DriverContext& context_;
 };

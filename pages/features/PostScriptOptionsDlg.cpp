@@ -28,7 +28,7 @@ bool TimeoutInRange(std::int64_t value) { return value >= kMinTimeout && value <
 }  // namespace
 
 CPostScriptOptionsDlg::CPostScriptOptionsDlg(app::DriverContext& context, ui::Window* owner)
-    : FeatureDialog(resources::kPostScriptDialog, context, owner),
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner),
       timeout_(static_cast<int>(context.record.GetInt("jobTimeout"))),
       headerPath_(context.record.GetText("externalHeaderPath")) {}
 
@@ -37,7 +37,6 @@ const ui::MessageMap* CPostScriptOptionsDlg::GetMessageMap() const {
       {kUseHeader, ui::Notify::Clicked, &CPostScriptOptionsDlg::OnUseHeader},
       {kBrowse, ui::Notify::Clicked, &CPostScriptOptionsDlg::OnBrowse},
       {kTimeout, ui::Notify::TextChanged, &CPostScriptOptionsDlg::OnTimeoutChanged},
-      {kHelp, ui::Notify::Clicked, &CPostScriptOptionsDlg::ShowDialogHelp},
   });
   return &map;
 }
@@ -45,22 +44,21 @@ const ui::MessageMap* CPostScriptOptionsDlg::GetMessageMap() const {
 bool CPostScriptOptionsDlg::OnInitDialog() {
   SetDlgItemInt(kTimeout, timeout_);
   SetDlgItemText(kHeaderPath, headerPath_);
-  GetDlgItem(kHeaderPath)->LimitText(kHeaderEditLimit);
-  app::RegisterHelpIds(*this, kHelpIds);
+  Item(kHeaderPath).LimitText(kHeaderEditLimit);
 
   Enable(kDsc, false);
   Enable(kAppPostScript, false);
   CheckDlgButton(kPsErrors, Field("printPsErrors") ? 1 : 0);
   CheckDlgButton(kUseHeader, Field("useExternalHeader") ? 1 : 0);
-  app::OptionCombo(*GetDlgItem(kEodMode))
+  app::OptionCombo(Item(kEodMode))
       .FillFromFeature(context_.database, "EndOfDocType", app::EodModeTable, Field("eodMode"));
-  app::OptionCombo(*GetDlgItem(kEodPosition)).FillFromTable(app::EodPositionTable, Field("eodPosition"));
+  app::OptionCombo(Item(kEodPosition)).FillFromTable(app::EodPositionTable, Field("eodPosition"));
 
   SetField("useExternalHeader", Checked(kUseHeader));
   Enable(kHeaderPath, Checked(kUseHeader));
   Enable(kBrowse, Checked(kUseHeader));
   initialised_ = true;
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CPostScriptOptionsDlg::OnUseHeader() {
@@ -110,8 +108,8 @@ void CPostScriptOptionsDlg::OnOK() {
   SetField("allowAppPostScript", Checked(kAppPostScript));
   SetField("printPsErrors", Checked(kPsErrors));
   SetField("useExternalHeader", Checked(kUseHeader));
-  SetField("eodMode", app::OptionCombo(*GetDlgItem(kEodMode)).SelectedCode());
-  SetField("eodPosition", app::OptionCombo(*GetDlgItem(kEodPosition)).SelectedCode());
+  SetField("eodMode", app::OptionCombo(Item(kEodMode)).SelectedCode());
+  SetField("eodPosition", app::OptionCombo(Item(kEodPosition)).SelectedCode());
 
   const std::string text = GetDlgItemText(kTimeout);
   if (!app::ValidateDigits(text, 1) || !TimeoutInRange(pages::TypedNumber(text))) {

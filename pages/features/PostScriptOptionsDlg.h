@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "pages/features/FeatureDialog.h"
+#include "pages/DriverWindow.h"
 
-class CPostScriptOptionsDlg : public pages::FeatureDialog {
+class CPostScriptOptionsDlg : public pages::DriverDialog {
  public:
   // Takes the time-out and the header path from the record.
   CPostScriptOptionsDlg(app::DriverContext& context, platform::ui::Window* owner);

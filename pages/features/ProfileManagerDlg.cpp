@@ -22,8 +22,7 @@ constexpr app::HelpId kHelpIds[] = {kDialog, kDescription, kFile, kAdd, kDelete,
 
 CProfileManagerDlg::CProfileManagerDlg(app::DriverContext& context, std::int32_t storedCode,
                                        ui::Control& parentList, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kProfileManagerDialog), owner),
-      context_(context),
+    : pages::DriverDialog({kDialog, kHelpIds, kHelp}, context, owner),
       storedCode_(storedCode),
       parent_(parentList) {}
 
@@ -33,25 +32,23 @@ const ui::MessageMap* CProfileManagerDlg::GetMessageMap() const {
       {kDescription, ui::Notify::TextChanged, &CProfileManagerDlg::OnDescriptionTyped},
       {kAdd, ui::Notify::Clicked, &CProfileManagerDlg::OnAdd},
       {kDelete, ui::Notify::Clicked, &CProfileManagerDlg::OnDelete},
-      {kHelp, ui::Notify::Clicked, &CProfileManagerDlg::OnHelpButton},
   });
   return &map;
 }
 
 bool CProfileManagerDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
-  ui::Control& list = *GetDlgItem(kDescription);
+  ui::Control& list = Item(kDescription);
   list.LimitText(kDescriptionChars);
   features::ListStoredProfiles(context_.record, list, storedCode_);
   if (list.GetCount() > 0) {
     list.SetCurSel(0);
     ShowSelectedFile();
   }
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CProfileManagerDlg::ShowSelectedFile() {
-  ui::Control& list = *GetDlgItem(kDescription);
+  ui::Control& list = Item(kDescription);
   if (list.GetCount() == 0 || list.GetCurSel() < 0) return;
   features::ProfileEntry entry;
   if (features::FindStoredProfile(context_.record, list.GetItemText(list.GetCurSel()), storedCode_, entry))
@@ -63,7 +60,7 @@ void CProfileManagerDlg::OnDescriptionChosen() { ShowSelectedFile(); }
 void CProfileManagerDlg::OnDescriptionTyped() {
   // A typed description ends the choice shown before; one that is an item's
   // whole text chooses that item.
-  ui::Control& list = *GetDlgItem(kDescription);
+  ui::Control& list = Item(kDescription);
   std::string typed = list.GetWindowText();
   int index = list.FindStringExact(-1, typed);
   if (index != list.GetCurSel()) {
@@ -75,7 +72,7 @@ void CProfileManagerDlg::OnDescriptionTyped() {
 void CProfileManagerDlg::Error(const char* text) { ui::MessageBox(this, text, "Fehler", ui::mb::kOk); }
 
 void CProfileManagerDlg::OnAdd() {
-  ui::Control& list = *GetDlgItem(kDescription);
+  ui::Control& list = Item(kDescription);
   const std::string file = GetDlgItemText(kFile);
   const std::string description = list.GetWindowText();
   if (!app::IsDosFileName(file)) {
@@ -103,7 +100,7 @@ void CProfileManagerDlg::OnAdd() {
 }
 
 void CProfileManagerDlg::OnDelete() {
-  ui::Control& list = *GetDlgItem(kDescription);
+  ui::Control& list = Item(kDescription);
   // The chosen item's own text (the typed text may differ in case), as the
   // store deletes it; else the typed text.
   const std::string description =
@@ -145,6 +142,3 @@ void CProfileManagerDlg::OnDelete() {
     ShowSelectedFile();
 }
 
-void CProfileManagerDlg::OnHelpButton() {
-  app::OpenHelpTopic(118);
-}

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "app/DriverContext.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
-class CProfileManagerDlg : public platform::ui::Dialog {
+class CProfileManagerDlg : public pages::DriverDialog {
  public:
   // `storedCode` is 108, 119 or 138; `parentList` is the ICC dialog's list of that kind.
   CProfileManagerDlg(app::DriverContext& context, std::int32_t storedCode, platform::ui::Control& parentList,
@@ -23,12 +23,10 @@ class CProfileManagerDlg : public platform::ui::Dialog {
   void OnDescriptionTyped();
   void OnAdd();
   void OnDelete();
-  void OnHelpButton();
   // Shows the file of the selected description.
   void ShowSelectedFile();
   void Error(const char* text);
 
-  app::DriverContext& context_;
   std::int32_t storedCode_;
   platform::ui::Control& parent_;
 };

@@ -1,5 +1,4 @@
 list(APPEND PAGES_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/FeatureDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Features.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsOptionsDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HalftoneDlg.cpp

@@ -13,7 +13,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-// Control ids of dialog 107.
+// Control ids of dialog 107, declared with its template.
 using namespace resources::ids::fonts;
 
 constexpr app::HelpId kHelpIds[] = {kDialog,      kFormat,       kDownloadTrueType, kUseTable,
@@ -24,7 +24,7 @@ constexpr app::HelpId kHelpIds[] = {kDialog,      kFormat,       kDownloadTrueTy
 CFonts::CFonts(app::DriverContext& context) : CFonts(context, platform::gdi::EnumerateFontFamilies) {}
 
 CFonts::CFonts(app::DriverContext& context, FontFamilySource fonts)
-    : PropertyPage(resources::Dialog(resources::kFontsPage)), context_(context), fonts_(std::move(fonts)) {}
+    : pages::DriverPage({kDialog, kHelpIds}, context), fonts_(std::move(fonts)) {}
 
 const ui::MessageMap* CFonts::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CFonts>({
@@ -47,10 +47,9 @@ void CFonts::EnableTable(bool enable) {
 }
 
 bool CFonts::OnSetActive() {
-  app::RegisterHelpIds(*this, kHelpIds);
-  ui::Control& format = *GetDlgItem(kFormat);
-  ui::Control& systemFonts = *GetDlgItem(kSystemFonts);
-  ui::Control& replacements = *GetDlgItem(kReplacements);
+  ui::Control& format = Item(kFormat);
+  ui::Control& systemFonts = Item(kSystemFonts);
+  ui::Control& replacements = Item(kReplacements);
   format.ResetContent();
   replacements.ResetContent();
   systemFonts.ResetContent();
@@ -93,15 +92,15 @@ bool CFonts::OnKillActive() {
   pages::WriteFontSubstitution(PrinterName(), table_);
   context_.record.SetInt("useFontSubstitution", IsDlgButtonChecked(kUseTable) == 1 ? 1 : 0);
   // The items of the format list are in table order, so a position is a code.
-  int position = GetDlgItem(kFormat)->GetCurSel();
+  int position = Item(kFormat).GetCurSel();
   if (position >= 0) context_.record.SetInt("fontDownloadFormat", position);
   table_.Clear();
   return PropertyPage::OnKillActive();
 }
 
 void CFonts::SelectReplacement() {
-  ui::Control& systemFonts = *GetDlgItem(kSystemFonts);
-  ui::Control& replacements = *GetDlgItem(kReplacements);
+  ui::Control& systemFonts = Item(kSystemFonts);
+  ui::Control& replacements = Item(kReplacements);
   int selected = systemFonts.GetCurSel();
   if (selected < 0) return;
   const std::string* replacement = table_.Find(systemFonts.GetItemText(selected));
@@ -114,7 +113,7 @@ void CFonts::SelectReplacement() {
 }
 
 void CFonts::OnFormatClosed() {
-  std::int32_t code = app::OptionCombo(*GetDlgItem(kFormat)).SelectedCode();
+  std::int32_t code = app::OptionCombo(Item(kFormat)).SelectedCode();
   if (code >= 0) context_.record.SetInt("fontDownloadFormat", code);
 }
 
@@ -131,8 +130,8 @@ void CFonts::OnUseTable() {
 void CFonts::OnSystemFontChanged() { SelectReplacement(); }
 
 void CFonts::OnReplacementChanged() {
-  ui::Control& systemFonts = *GetDlgItem(kSystemFonts);
-  ui::Control& replacements = *GetDlgItem(kReplacements);
+  ui::Control& systemFonts = Item(kSystemFonts);
+  ui::Control& replacements = Item(kReplacements);
   int system = systemFonts.GetCurSel();
   int replacement = replacements.GetCurSel();
   if (system < 0 || replacement < 0) return;
@@ -141,8 +140,8 @@ void CFonts::OnReplacementChanged() {
 
 void CFonts::OnRestoreDefault() {
   pages::CopyDefaultFontSubstitution(PrinterName());
-  GetDlgItem(kSystemFonts)->SetCurSel(0);
-  GetDlgItem(kReplacements)->SetCurSel(0);
+  Item(kSystemFonts).SetCurSel(0);
+  Item(kReplacements).SetCurSel(0);
   // A table that cannot be read back keeps the one in memory.
   pages::ReadFontSubstitution(PrinterName(), table_);
   SelectReplacement();

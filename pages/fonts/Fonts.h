@@ -13,9 +13,9 @@
 #include "app/DriverContext.h"
 #include "pages/fonts/FontSubstitutionTable.h"
 #include "platform/gdi/Font.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class CFonts : public platform::ui::PropertyPage {
+class CFonts : public pages::DriverPage {
  public:
   // The font families of the screen; the page lists the TrueType ones.
   using FontFamilySource = std::function<std::vector<platform::gdi::FontFamily>()>;
@@ -49,7 +49,6 @@ class CFonts : public platform::ui::PropertyPage {
   void ReadTable();
   std::string PrinterName() const;
 
-  app::DriverContext& context_;
   FontFamilySource fonts_;
   pages::FontSubstitutionTable table_;  // the table while the page is shown
 };

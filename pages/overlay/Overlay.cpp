@@ -18,6 +18,8 @@ namespace ui = platform::ui;
 using app::CodeTable;
 using app::OptionCombo;
 
+using namespace resources::ids::overlay;
+
 // One overlay row of dialog 106: check box, file-name edit, device list and
 // the record's OverlayRow it edits.
 struct OverlayControls {
@@ -30,45 +32,30 @@ struct OverlayControls {
 
 // In page order.
 constexpr OverlayControls kRows[] = {
-    {1060, 1061, 1062, "overlayAllPages"},  {1063, 1064, 1065, "overlayFirstPage"},
-    {1066, 1067, 1068, "overlayEvenPages"}, {1069, 1070, 1071, "overlayOddPages"},
-    {1072, 1073, 1074, "overlayComplex"},
+    {kAllPagesBox, kAllPagesFile, kAllPagesDevice, "overlayAllPages"},
+    {kFirstPageBox, kFirstPageFile, kFirstPageDevice, "overlayFirstPage"},
+    {kEvenPagesBox, kEvenPagesFile, kEvenPagesDevice, "overlayEvenPages"},
+    {kOddPagesBox, kOddPagesFile, kOddPagesDevice, "overlayOddPages"},
+    {kComplexBox, kComplexFile, kComplexDevice, "overlayComplex"},
 };
 constexpr int kAllPagesRow = 0, kFirstPageRow = 1, kEvenPagesRow = 2, kOddPagesRow = 3, kComplexRow = 4;
-
-// Other controls of dialog 106.
-using namespace resources::ids::overlay;
 
 constexpr int kLowest = 1;  // overlayFirst and overlayCycle
 constexpr int kHighest = 99;
 constexpr int kFileNameLimit = 12;
 
-constexpr app::HelpId kHelpIds[] = {kDialog,        kWatermarkList,
-                                    kFirstPageOnly, kEdit,
-                                    kAdd,           kDelete,
-                                    1060,           1061,
-                                    1062,           1063,
-                                    1064,           1065,
-                                    1069,           1070,
-                                    1071,           1066,
-                                    1067,           1068,
-                                    kComplexBox,    1073,
-                                    1074,           kFirst,
-                                    kFirstSpin,     kCycle,
-                                    kCycleSpin,     kDownloadManager};
+constexpr app::HelpId kHelpIds[] = {
+    kDialog,      kWatermarkList,  kFirstPageOnly,  kEdit,         kAdd,           kDelete,
+    kAllPagesBox, kAllPagesFile,   kAllPagesDevice, kFirstPageBox, kFirstPageFile, kFirstPageDevice,
+    kOddPagesBox, kOddPagesFile,   kOddPagesDevice, kEvenPagesBox, kEvenPagesFile, kEvenPagesDevice,
+    kComplexBox,  kComplexFile,    kComplexDevice,  kFirst,        kFirstSpin,     kCycle,
+    kCycleSpin,   kDownloadManager};
 
 constexpr const char* kFileNameMessage =
     "Der Name der Overlay-Datei muss der Namenskonvention f\xFCr DOS gen\xFCgen (8.3).\n Bitte erneut eingeben... ";
 
 constexpr std::int32_t kStoredProfile = 8;  // watermarkCode of a stored profile
 constexpr std::size_t kNameLimit = 31;      // characters of watermarkName
-
-// Losing the focus to a window without an id, to the sheet's OK or Cancel
-// button or to its tabs checks nothing: the sheet's own leave check follows
-// (one message, not two).
-bool LeavesToSheet(int otherId) {
-  return otherId == 0 || otherId == 1 || otherId == 2 || otherId == ui::kSheetTabId;
-}
 
 const char* KeinText() { return CodeTable::NameOf(app::WatermarkTextTable, 1); }
 
@@ -81,25 +68,25 @@ const OverlayControls* RowOfControl(int id) {
 }  // namespace
 
 COverlay::COverlay(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kOverlayPage)), context_(context), record_(context.record) {}
+    : pages::DriverPage({kDialog, kHelpIds}, context), record_(context.record) {}
 
 const ui::MessageMap* COverlay::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<COverlay>({
-      {1060, ui::Notify::Clicked, &COverlay::OnRowClicked},
-      {1063, ui::Notify::Clicked, &COverlay::OnRowClicked},
-      {1066, ui::Notify::Clicked, &COverlay::OnRowClicked},
-      {1069, ui::Notify::Clicked, &COverlay::OnRowClicked},
-      {1072, ui::Notify::Clicked, &COverlay::OnRowClicked},
-      {1062, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
-      {1065, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
-      {1068, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
-      {1071, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
-      {1074, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
-      {1061, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
-      {1064, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
-      {1067, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
-      {1070, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
-      {1073, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
+      {kAllPagesBox, ui::Notify::Clicked, &COverlay::OnRowClicked},
+      {kFirstPageBox, ui::Notify::Clicked, &COverlay::OnRowClicked},
+      {kEvenPagesBox, ui::Notify::Clicked, &COverlay::OnRowClicked},
+      {kOddPagesBox, ui::Notify::Clicked, &COverlay::OnRowClicked},
+      {kComplexBox, ui::Notify::Clicked, &COverlay::OnRowClicked},
+      {kAllPagesDevice, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
+      {kFirstPageDevice, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
+      {kEvenPagesDevice, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
+      {kOddPagesDevice, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
+      {kComplexDevice, ui::Notify::CloseUp, &COverlay::OnDeviceClosed},
+      {kAllPagesFile, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
+      {kFirstPageFile, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
+      {kEvenPagesFile, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
+      {kOddPagesFile, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
+      {kComplexFile, ui::Notify::KillFocus, &COverlay::OnFileKillFocus},
       {kFirst, ui::Notify::TextChanged, &COverlay::OnNumberChanged},
       {kCycle, ui::Notify::TextChanged, &COverlay::OnNumberChanged},
       {kFirst, ui::Notify::KillFocus, &COverlay::OnNumberKillFocus},
@@ -115,18 +102,26 @@ const ui::MessageMap* COverlay::GetMessageMap() const {
   return &map;
 }
 
-void COverlay::Enable(int id, bool enable) {
-  if (ui::Control* c = GetDlgItem(id)) c->EnableWindow(enable);
-}
-
 bool COverlay::Disk() const { return record_.GetInt("optionalDisk") != 0; }
 
-bool& COverlay::MessageShown(int numberEdit) { return numberEdit == kFirst ? firstMessageShown_ : cycleMessageShown_; }
+bool COverlay::FieldChecks::ChecksLeaving(int otherId) const {
+  const bool toSheet = otherId == 0 || otherId == ui::kIdOk || otherId == ui::kIdCancel || otherId == ui::kSheetTabId;
+  return !refocusing && !toSheet;
+}
+
+bool& COverlay::FieldChecks::Shown(int numberEdit) { return numberEdit == kFirst ? firstShown : cycleShown; }
+
+bool COverlay::TakeNumber(int edit) {
+  bool ok = false;
+  const int value = GetDlgItemInt(edit, &ok, false);
+  if (!ok || value < kLowest || value > kHighest) return false;
+  record_.SetInt(edit == kFirst ? "overlayFirst" : "overlayCycle", value);
+  return true;
+}
 
 bool COverlay::OnInitDialog() {
   // The controls are filled when the page becomes active, which follows.
-  app::RegisterHelpIds(*this, kHelpIds);
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 bool COverlay::OnSetActive() {
@@ -135,7 +130,7 @@ bool COverlay::OnSetActive() {
 }
 
 void COverlay::FillPage() {
-  filling_ = true;  // the numbers written here are not typed by the user
+  checks_.filling = true;  // the numbers written here are not typed by the user
   for (const OverlayControls& row : kRows) {
     if (ui::Control* list = GetDlgItem(row.list)) {
       list->ResetContent();
@@ -169,7 +164,7 @@ void COverlay::FillPage() {
       spin->SetStep(1);
     }
   }
-  filling_ = false;
+  checks_.filling = false;
 }
 
 // ---- Overlay rows ----------------------------------------------------------
@@ -188,7 +183,7 @@ void COverlay::OnRowClicked(const ui::Notification& notification) {
 void COverlay::OnDeviceClosed(const ui::Notification& notification) {
   const OverlayControls* row = RowOfControl(notification.id);
   if (!row) return;
-  const std::int32_t code = OptionCombo(*GetDlgItem(row->list)).SelectedCode();
+  const std::int32_t code = OptionCombo(Item(row->list)).SelectedCode();
   if (code >= 0) record_.SetInt(row->Field("device"), code);
 }
 
@@ -198,63 +193,52 @@ void COverlay::ShowFileNameMessage(int edit) {
 }
 
 void COverlay::FocusBack(int id) {
-  // The field that loses the focus now is not checked: two wrong fields
-  // would otherwise pull the focus back and forth for ever.
-  refocusing_ = true;
+  checks_.refocusing = true;
   GotoDlgCtrl(id);
-  refocusing_ = false;
+  checks_.refocusing = false;
 }
 
 void COverlay::OnFileKillFocus(const ui::Notification& notification) {
-  if (refocusing_ || LeavesToSheet(notification.otherId)) return;
+  if (!checks_.ChecksLeaving(notification.otherId)) return;
   const OverlayControls* row = RowOfControl(notification.id);
   if (!row) return;
   const std::string text = GetDlgItemText(row->edit);
   if (app::IsDosFileName(text)) {
     record_.SetText(row->Field("overlayFile"), text);
-  } else if (!fileMessageShown_) {
+  } else if (!checks_.fileShown) {
     ShowFileNameMessage(row->edit);
   } else {
     FocusBack(row->edit);
   }
-  fileMessageShown_ = false;
+  checks_.fileShown = false;
 }
 
 // ---- First page and cycle length -----------------------------------------
 
 void COverlay::OnNumberChanged(const ui::Notification& notification) {
-  if (filling_) return;
+  if (checks_.filling) return;
   const int edit = notification.id;
-  bool ok = false;
-  const int value = GetDlgItemInt(edit, &ok, false);
-  if (ok && value >= kLowest && value <= kHighest) {
-    record_.SetInt(edit == kFirst ? "overlayFirst" : "overlayCycle", value);
-    return;
-  }
-  if (inRangeMessage_) return;  // the message's own focus changes
-  bool& shown = MessageShown(edit);
+  if (TakeNumber(edit)) return;
+  if (checks_.typingMessageOpen) return;  // the message's own focus changes
+  bool& shown = checks_.Shown(edit);
   if (shown) {
     shown = false;
   } else {
-    inRangeMessage_ = true;
+    checks_.typingMessageOpen = true;
     app::ShowRangeMessage(kLowest, kHighest);
-    inRangeMessage_ = false;
+    checks_.typingMessageOpen = false;
   }
   FocusBack(edit);
 }
 
 void COverlay::OnNumberKillFocus(const ui::Notification& notification) {
-  if (refocusing_ || LeavesToSheet(notification.otherId)) return;
+  if (!checks_.ChecksLeaving(notification.otherId)) return;
   const int edit = notification.id;
-  bool ok = false;
-  const int value = GetDlgItemInt(edit, &ok, false);
-  bool& shown = MessageShown(edit);
-  if (ok && value >= kLowest && value <= kHighest) {
-    record_.SetInt(edit == kFirst ? "overlayFirst" : "overlayCycle", value);
-    shown = false;
-  } else {
-    if (!shown) app::ShowRangeMessage(kLowest, kHighest);
-    shown = false;
+  bool& shown = checks_.Shown(edit);
+  const bool taken = TakeNumber(edit);
+  if (!taken && !shown) app::ShowRangeMessage(kLowest, kHighest);
+  shown = false;
+  if (!taken) {
     FocusBack(edit);
     return;
   }
@@ -283,7 +267,7 @@ bool COverlay::LeaveRow(int index) {
     // its name stays as it came.
     const ui::Control* edit = GetDlgItem(row.edit);
     if (edit && !edit->IsWindowEnabled()) return true;
-    fileMessageShown_ = true;
+    checks_.fileShown = true;
     ShowFileNameMessage(row.edit);
     return false;
   }
@@ -300,12 +284,9 @@ bool COverlay::LeaveRow(int index) {
 }
 
 bool COverlay::LeaveNumber(int edit) {
-  bool ok = false;
-  const int value = GetDlgItemInt(edit, &ok, false);
-  bool& shown = MessageShown(edit);
-  if (ok && value >= kLowest && value <= kHighest) {
+  bool& shown = checks_.Shown(edit);
+  if (TakeNumber(edit)) {
     shown = false;
-    record_.SetInt(edit == kFirst ? "overlayFirst" : "overlayCycle", value);
     return true;
   }
   // Disabled numbers (no complex overlay, or no disk) cannot be mended by the
@@ -329,7 +310,7 @@ bool COverlay::OnKillActive() {
 // ---- Watermark -------------------------------------------------------------
 
 void COverlay::SelectWatermarkByName() {
-  ui::Control& list = *GetDlgItem(kWatermarkList);
+  ui::Control& list = Item(kWatermarkList);
   const int item = list.FindStringExact(-1, record_.GetText("watermarkName"));
   if (item != ui::kListError)
     list.SetCurSel(item);
@@ -338,7 +319,7 @@ void COverlay::SelectWatermarkByName() {
 }
 
 void COverlay::FillWatermarkGroup() {
-  ui::Control& list = *GetDlgItem(kWatermarkList);
+  ui::Control& list = Item(kWatermarkList);
   if (record_.GetText("watermarkName").empty()) record_.SetText("watermarkName", KeinText());
   app::FillWatermarkList(list, record_);
   const int item = list.FindStringExact(-1, record_.GetText("watermarkName"));
@@ -354,7 +335,7 @@ void COverlay::FillWatermarkGroup() {
 }
 
 void COverlay::SyncWatermark() {
-  ui::Control& list = *GetDlgItem(kWatermarkList);
+  ui::Control& list = Item(kWatermarkList);
   std::int32_t code = static_cast<std::int32_t>(record_.GetInt("watermarkCode"));
   if (code == -1) {
     record_.SetText("watermarkName", KeinText());
@@ -378,7 +359,7 @@ void COverlay::SyncWatermark() {
 }
 
 void COverlay::OnWatermarkChosen() {
-  ui::Control& list = *GetDlgItem(kWatermarkList);
+  ui::Control& list = Item(kWatermarkList);
   const int item = list.GetCurSel();
   if (item < 0) return;
   std::string name = list.GetItemText(item);
@@ -403,7 +384,7 @@ bool COverlay::RunEditor(int mode) {
   CWatermarkDlg editor(context_, this);
   const bool saved = editor.DoModal() == ui::kIdOk;
   if (saved)
-    app::FillWatermarkList(*GetDlgItem(kWatermarkList), record_);
+    app::FillWatermarkList(Item(kWatermarkList), record_);
   else
     app::ApplyWatermarkProfile(record_, kept);
   return saved;
@@ -415,7 +396,7 @@ void COverlay::OnAdd() {
     // the list's choice names its code.
     const std::string name = record_.GetText("watermarkName");
     std::int32_t code = kStoredProfile;
-    if (app::IsPredefinedWatermark(name)) code = OptionCombo(*GetDlgItem(kWatermarkList)).SelectedCode();
+    if (app::IsPredefinedWatermark(name)) code = OptionCombo(Item(kWatermarkList)).SelectedCode();
     record_.SetInt("watermarkCode", code);
   }
   SelectWatermarkByName();
@@ -429,7 +410,7 @@ void COverlay::OnEdit() {
 }
 
 void COverlay::OnDelete() {
-  ui::Control& list = *GetDlgItem(kWatermarkList);
+  ui::Control& list = Item(kWatermarkList);
   if (app::DeleteWatermarkProfile(record_)) {
     const int item = list.FindStringExact(-1, record_.GetText("watermarkName"));
     if (item != ui::kListError) list.DeleteString(item);

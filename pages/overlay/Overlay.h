@@ -12,9 +12,9 @@
 #pragma once
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class COverlay : public platform::ui::PropertyPage {
+class COverlay : public pages::DriverPage {
  public:
   explicit COverlay(app::DriverContext& context);
 
@@ -51,20 +51,37 @@ class COverlay : public platform::ui::PropertyPage {
   bool LeaveRow(int index);
   // Leave check of 1075 or 1077; false (after the message) when out of range.
   bool LeaveNumber(int edit);
+  // The number in 1075 or 1077 when it is one of 1 .. 99; then it is also
+  // written to the record (overlayFirst or overlayCycle).
+  bool TakeNumber(int edit);
   // The 8.3 message under the program's title, then the focus on `edit`.
   void ShowFileNameMessage(int edit);
   // Moves the focus back to a field that failed its check.
   void FocusBack(int id);
-  bool& MessageShown(int numberEdit);
   bool Disk() const;
-  void Enable(int id, bool enable);
 
-  app::DriverContext& context_;
   SettingsRecord& record_;
-  bool filling_ = true;              // number checks on typing are off while the page fills its controls
-  bool fileMessageShown_ = false;    // the leave check showed the 8.3 message
-  bool firstMessageShown_ = false;   // the leave check showed the range message of 1075
-  bool cycleMessageShown_ = false;   // the same for 1077
-  bool inRangeMessage_ = false;      // a typing range message is on screen
-  bool refocusing_ = false;          // the focus is being moved back to a failing field
+
+  // When the page checks its fields. A field that loses the focus is checked
+  // unless the focus goes to the sheet (its OK, Cancel or tabs, or a window
+  // without an id: the page's leave check follows, one message and not two)
+  // or the page itself is moving the focus back to a field that failed (two
+  // wrong fields would otherwise pull the focus back and forth for ever). A
+  // failed check shows its message and gives the field the focus back; when
+  // the leave check has just shown that message, the field only gets the
+  // focus back. Typed numbers are checked on every change, except while the
+  // page fills its controls and while a typing message is on screen.
+  struct FieldChecks {
+    bool filling = true;             // the page writes its controls: nothing is typed
+    bool refocusing = false;         // the focus is moving back to a failing field
+    bool typingMessageOpen = false;  // the range message of a typed number is on screen
+    bool fileShown = false;          // the leave check showed the 8.3 message
+    bool firstShown = false;         // the leave check showed the range message of 1075
+    bool cycleShown = false;         // the same for 1077
+
+    // Whether a field that loses the focus to `otherId` is checked now.
+    bool ChecksLeaving(int otherId) const;
+    // The "leave check showed it" mark of 1075 or 1077.
+    bool& Shown(int numberEdit);
+  } checks_;
 };

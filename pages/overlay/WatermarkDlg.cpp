@@ -19,7 +19,7 @@ namespace ui = platform::ui;
 using app::CodeTable;
 using app::OptionCombo;
 
-// Control ids of dialog 115.
+// Control ids of dialog 115, declared with its template.
 using namespace resources::ids::watermark;
 
 constexpr app::HelpId kHelpIds[] = {kDialog,     kName,        kText,      kFace,      kStyle,     kSize,
@@ -73,7 +73,7 @@ std::string Upper(const std::string& text) {
 }  // namespace
 
 CWatermarkDlg::CWatermarkDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kWatermarkDialog), owner), context_(context), record_(context.record) {}
+    : pages::DriverDialog({kDialog, kHelpIds, kHelpButton}, context, owner), record_(context.record) {}
 
 const ui::MessageMap* CWatermarkDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CWatermarkDlg>({
@@ -89,7 +89,6 @@ const ui::MessageMap* CWatermarkDlg::GetMessageMap() const {
       {kIntensity, ui::Notify::TextChanged, &CWatermarkDlg::OnNumberChanged},
       {kOffsetX, ui::Notify::TextChanged, &CWatermarkDlg::OnNumberChanged},
       {kOffsetY, ui::Notify::TextChanged, &CWatermarkDlg::OnNumberChanged},
-      {kHelpButton, ui::Notify::Clicked, &CWatermarkDlg::OnHelpButton},
       {kStandard, ui::Notify::Clicked, &CWatermarkDlg::OnStandard},
   });
   return &map;
@@ -100,10 +99,6 @@ std::vector<std::string> CWatermarkDlg::TrueTypeFaces() {
   for (const platform::gdi::FontFamily& family : platform::gdi::EnumerateFontFamilies())
     if (family.trueType) faces.push_back(family.name);
   return faces;
-}
-
-void CWatermarkDlg::Enable(int id, bool enable) {
-  if (ui::Control* c = GetDlgItem(id)) c->EnableWindow(enable);
 }
 
 bool CWatermarkDlg::ColorPrinter() const { return record_.GetInt("colorDevice") != 0; }
@@ -117,7 +112,6 @@ void CWatermarkDlg::EnableIntensity(bool enable) {
 }
 
 bool CWatermarkDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   if (ColorPrinter()) {
     if (record_.GetInt("watermarkColor") != 0) EnableIntensity(false);
   } else {
@@ -129,7 +123,7 @@ bool CWatermarkDlg::OnInitDialog() {
   if (context_.watermarkEditMode == 2) app::LoadWatermarkProfile(record_, context_.watermarkEditMode);
   FillControls();
   initialised_ = true;
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CWatermarkDlg::FillControls() {
@@ -186,7 +180,7 @@ void CWatermarkDlg::FillStyleAndColorLists() {
 }
 
 void CWatermarkDlg::OnFaceChanged() {
-  ui::Control& list = *GetDlgItem(kFace);
+  ui::Control& list = Item(kFace);
   const int item = list.GetCurSel();
   if (item < 0) return;
   record_.SetText("watermarkFont", list.GetItemText(item));
@@ -194,12 +188,12 @@ void CWatermarkDlg::OnFaceChanged() {
 }
 
 void CWatermarkDlg::OnStyleChanged() {
-  const std::int32_t code = OptionCombo(*GetDlgItem(kStyle)).SelectedCode();
+  const std::int32_t code = OptionCombo(Item(kStyle)).SelectedCode();
   if (code >= 0) record_.SetInt("watermarkStyle", code);
 }
 
 void CWatermarkDlg::OnColorChanged() {
-  const std::int32_t code = OptionCombo(*GetDlgItem(kColor)).SelectedCode();
+  const std::int32_t code = OptionCombo(Item(kColor)).SelectedCode();
   if (code < 0) return;
   record_.SetInt("watermarkColor", code);
   EnableIntensity(code == 0);  // colours print at full strength
@@ -228,10 +222,6 @@ void CWatermarkDlg::OnNumberChanged(const ui::Notification& notification) {
   if (value >= n->low && value <= n->high) return;
   app::ShowRangeMessage(n->low, n->high);
   GotoDlgCtrl(n->edit);
-}
-
-void CWatermarkDlg::OnHelpButton() {
-  app::OpenHelpTopic(resources::kWatermarkDialog);
 }
 
 void CWatermarkDlg::OnOK() {

@@ -13,9 +13,9 @@
 
 #include "app/DriverContext.h"
 #include "app/WatermarkProfile.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
-class CWatermarkDlg : public platform::ui::Dialog {
+class CWatermarkDlg : public pages::DriverDialog {
  public:
   CWatermarkDlg(app::DriverContext& context, platform::ui::Window* owner);
 
@@ -40,7 +40,6 @@ class CWatermarkDlg : public platform::ui::Dialog {
   void OnBackground();
   void OnOutline();
   void OnNumberChanged(const platform::ui::Notification& notification);
-  void OnHelpButton();
   void OnStandard();
 
   // The x/y labels, edits and up-down controls of the offset position.
@@ -48,9 +47,7 @@ class CWatermarkDlg : public platform::ui::Dialog {
   // The intensity label, edit and up-down control.
   void EnableIntensity(bool enable);
   bool ColorPrinter() const;
-  void Enable(int id, bool enable);
 
-  app::DriverContext& context_;
   SettingsRecord& record_;
   bool initialised_ = false;        // typing checks run only once set (and not while filling)
   app::WatermarkProfile snapshot_{};  // the block as last shown, for "Standard"

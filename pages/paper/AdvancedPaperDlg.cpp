@@ -16,7 +16,7 @@ namespace ui = platform::ui;
 using app::CodeTable;
 using app::OptionCombo;
 
-// Control ids of dialog 121.
+// Control ids of dialog 121, declared with its template.
 using namespace resources::ids::advanced_paper;
 
 constexpr app::HelpId kAdvancedHelpIds[] = {kDialog,  kCoverBox, kCoverList, kFirstBox,    kFirstList,
@@ -40,14 +40,13 @@ constexpr SpecialPage kSpecialPages[] = {
 }  // namespace
 
 CAdvancedPaperDlg::CAdvancedPaperDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kAdvancedPaperDialog), owner), context_(context) {}
+    : pages::DriverDialog({kDialog, kAdvancedHelpIds, kAdvancedHelp}, context, owner) {}
 
 const ui::MessageMap* CAdvancedPaperDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CAdvancedPaperDlg>({
       {kCoverBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnCoverClicked},
       {kFirstBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnFirstClicked},
       {kLastBox, ui::Notify::Clicked, &CAdvancedPaperDlg::OnLastClicked},
-      {kAdvancedHelp, ui::Notify::Clicked, &CAdvancedPaperDlg::OnHelpButton},
   });
   return &map;
 }
@@ -68,7 +67,6 @@ bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
 }
 
 bool CAdvancedPaperDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kAdvancedHelpIds);
   const SettingsRecord& r = context_.record;
   CheckDlgButton(kCoverBox, r.GetInt("coverPageEnabled") ? 1 : 0);
   CheckDlgButton(kFirstBox, r.GetInt("firstPageEnabled") ? 1 : 0);
@@ -78,7 +76,7 @@ bool CAdvancedPaperDlg::OnInitDialog() {
   if (CurrentPaperText(paperText)) {
     const ppd::PpdDatabase* db = context_.database;
     for (const SpecialPage& page : kSpecialPages) {
-      ui::Control& list = *GetDlgItem(page.list);
+      ui::Control& list = Item(page.list);
       list.EnableWindow(r.GetInt(page.enabledField) != 0);
       list.ResetContent();
       int index = list.AddString(paper::kMatchPaperSizeText);
@@ -93,13 +91,13 @@ bool CAdvancedPaperDlg::OnInitDialog() {
   } else {
     // No lists to choose from: each list still follows its box.
     for (const SpecialPage& page : kSpecialPages)
-      GetDlgItem(page.list)->EnableWindow(r.GetInt(page.enabledField) != 0);
+      Item(page.list).EnableWindow(r.GetInt(page.enabledField) != 0);
   }
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CAdvancedPaperDlg::FollowBox(int box, int list) {
-  GetDlgItem(list)->EnableWindow(IsDlgButtonChecked(box) == 1);
+  Item(list).EnableWindow(IsDlgButtonChecked(box) == 1);
 }
 
 void CAdvancedPaperDlg::OnCoverClicked() { FollowBox(kCoverBox, kCoverList); }
@@ -110,11 +108,8 @@ void CAdvancedPaperDlg::OnOK() {
   SettingsRecord& r = context_.record;
   for (const SpecialPage& page : kSpecialPages) {
     r.SetInt(page.enabledField, IsDlgButtonChecked(page.box) == 1 ? 1 : 0);
-    r.SetInt(page.sourceField, OptionCombo(*GetDlgItem(page.list)).SelectedCode());
+    r.SetInt(page.sourceField, OptionCombo(Item(page.list)).SelectedCode());
   }
   EndDialog(ui::kIdOk);
 }
 
-void CAdvancedPaperDlg::OnHelpButton() {
-  app::OpenHelpTopic(resources::kAdvancedPaperDialog);
-}

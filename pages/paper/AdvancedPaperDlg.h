@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/DriverContext.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
-class CAdvancedPaperDlg : public platform::ui::Dialog {
+class CAdvancedPaperDlg : public pages::DriverDialog {
  public:
   CAdvancedPaperDlg(app::DriverContext& context, platform::ui::Window* owner);
 
@@ -23,7 +23,6 @@ class CAdvancedPaperDlg : public platform::ui::Dialog {
   void OnCoverClicked();
   void OnFirstClicked();
   void OnLastClicked();
-  void OnHelpButton();
   // Enables a tray list while its box is ticked.
   void FollowBox(int box, int list);
   // The translation of the current paper option; false when the PPD has no
@@ -31,5 +30,4 @@ class CAdvancedPaperDlg : public platform::ui::Dialog {
   // translation before it (the lists then stay empty).
   bool CurrentPaperText(std::string& text) const;
 
-  app::DriverContext& context_;
 };

@@ -19,7 +19,7 @@ namespace {
 namespace ui = platform::ui;
 namespace reg = platform::registry;
 
-// Control ids of dialog 192.
+// Control ids of dialog 192, declared with its template.
 using namespace resources::ids::custom_paper;
 
 constexpr app::HelpId kCustomHelpIds[] = {kDialog,      kCustomHelp, kFeedEdge, 1505,   kWidth, kHeight, kWidthRange,
@@ -56,7 +56,7 @@ void WriteCustomSizes(const SettingsRecord& record) {
 }  // namespace paper
 
 CCustomPaperDlg::CCustomPaperDlg(app::DriverContext& context, ui::Window* owner)
-    : Dialog(resources::Dialog(resources::kCustomPaperDialog), owner), context_(context) {}
+    : pages::DriverDialog({kDialog, kCustomHelpIds, kCustomHelp}, context, owner) {}
 
 const ui::MessageMap* CCustomPaperDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CCustomPaperDlg>({
@@ -64,7 +64,6 @@ const ui::MessageMap* CCustomPaperDlg::GetMessageMap() const {
       {kInch + 1, ui::Notify::Clicked, &CCustomPaperDlg::OnMillimetre},
       {kPoint, ui::Notify::Clicked, &CCustomPaperDlg::OnPoint},
       {kFeedEdge, ui::Notify::SelChange, &CCustomPaperDlg::OnFeedEdgeChanged},
-      {kCustomHelp, ui::Notify::Clicked, &CCustomPaperDlg::OnHelpButton},
   });
   return &map;
 }
@@ -78,11 +77,10 @@ int CCustomPaperDlg::Unit() const {
 float CCustomPaperDlg::ToMillimetres(float value) const { return paper::ToMillimetres(value, Unit()); }
 
 bool CCustomPaperDlg::OnInitDialog() {
-  app::RegisterHelpIds(*this, kCustomHelpIds);
   ShowCustomSize();
-  app::OptionCombo(*GetDlgItem(kFeedEdge)).FillFromTable(app::FeedEdgeTable, context_.record.FeedDirection());
+  app::OptionCombo(Item(kFeedEdge)).FillFromTable(app::FeedEdgeTable, context_.record.FeedDirection());
   switchingUnit_ = false;
-  return Dialog::OnInitDialog();
+  return pages::DriverDialog::OnInitDialog();
 }
 
 void CCustomPaperDlg::ComputeLimits() {
@@ -184,10 +182,7 @@ void CCustomPaperDlg::OnUnit(int unit) {
 }
 
 void CCustomPaperDlg::OnFeedEdgeChanged() {
-  const std::int32_t code = app::OptionCombo(*GetDlgItem(kFeedEdge)).SelectedCode();
+  const std::int32_t code = app::OptionCombo(Item(kFeedEdge)).SelectedCode();
   if (code >= 0) context_.record.SetFeedDirection(static_cast<std::uint16_t>(code));
 }
 
-void CCustomPaperDlg::OnHelpButton() {
-  app::OpenHelpTopic(resources::kCustomPaperDialog);
-}

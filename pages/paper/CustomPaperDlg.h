@@ -10,7 +10,7 @@
 #pragma once
 
 #include "app/DriverContext.h"
-#include "platform/ui/Dialog.h"
+#include "pages/DriverWindow.h"
 
 namespace paper {
 
@@ -23,7 +23,7 @@ void WriteCustomSizes(const SettingsRecord& record);
 
 }  // namespace paper
 
-class CCustomPaperDlg : public platform::ui::Dialog {
+class CCustomPaperDlg : public pages::DriverDialog {
  public:
   CCustomPaperDlg(app::DriverContext& context, platform::ui::Window* owner);
 
@@ -51,14 +51,12 @@ class CCustomPaperDlg : public platform::ui::Dialog {
   void OnPoint();
   void OnUnit(int unit);
   void OnFeedEdgeChanged();
-  void OnHelpButton();
 
   // The limits in the display unit (recomputed before every display and check).
   void ComputeLimits();
   int Unit() const;
   void RangeMessage(float low, float high);
 
-  app::DriverContext& context_;
   float minWidth_ = 0, maxWidth_ = 0, minHeight_ = 0, maxHeight_ = 0;
   bool switchingUnit_ = false;  // set while a unit change is handled
 };

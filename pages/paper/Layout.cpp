@@ -14,7 +14,7 @@ namespace ui = platform::ui;
 using app::CodeTable;
 using app::OptionCombo;
 
-// Control ids of dialog 103.
+// Control ids of dialog 103, declared with its template.
 using namespace resources::ids::layout;
 
 constexpr app::HelpId kHelpIds[] = {kDialog,         kPortrait,     kLandscape,     kRotatedLandscape, kSimplex,
@@ -27,7 +27,7 @@ constexpr int kCustomPaper = 257;  // paperSize of the custom paper size
 }  // namespace
 
 CLayout::CLayout(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kLayoutPage)), context_(context) {}
+    : pages::DriverPage({kDialog, kHelpIds}, context) {}
 
 const ui::MessageMap* CLayout::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CLayout>({
@@ -45,16 +45,7 @@ const ui::MessageMap* CLayout::GetMessageMap() const {
   return &map;
 }
 
-int CLayout::Field(const char* name) const { return static_cast<int>(context_.record.GetInt(name)); }
-
-void CLayout::SetField(const char* name, int value) { context_.record.SetInt(name, value); }
-
-void CLayout::Enable(int id, bool enable) {
-  if (ui::Control* c = GetDlgItem(id)) c->EnableWindow(enable);
-}
-
 bool CLayout::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   if (const ppd::PpdDatabase* db = context_.database) {
     if (!app::HasFeature(db, "AdvStaple")) {
       for (int id : {kStaple, kOffsetStacking, kStapleGroup})
@@ -66,7 +57,7 @@ bool CLayout::OnInitDialog() {
       SetField("optionalDuplexer", 1);
   }
   UpdatePreview();
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int code, std::string& text) const {
@@ -98,7 +89,7 @@ bool CLayout::OnSetActive() {
     return PropertyPage::OnSetActive();
 
   // Stapling.
-  ui::Control& staple = *GetDlgItem(kStaple);
+  ui::Control& staple = Item(kStaple);
   OptionCombo stapleList(staple);
   if (Field("optionalStacker") == 0) {
     Enable(kStaple, false);
@@ -126,7 +117,7 @@ bool CLayout::OnSetActive() {
   }
 
   // Pages per sheet.
-  ui::Control& pages = *GetDlgItem(kPagesPerSheet);
+  ui::Control& pages = Item(kPagesPerSheet);
   OptionCombo pagesList(pages);
   pages.ResetContent();
   pagesList.FillFromTable(app::PagesPerSheetTable, 0);
@@ -188,7 +179,7 @@ void CLayout::ForceSimplex() {
 }
 
 void CLayout::RemoveBooklet() {
-  ui::Control& pages = *GetDlgItem(kPagesPerSheet);
+  ui::Control& pages = Item(kPagesPerSheet);
   const char* booklet = CodeTable::NameOf(app::PagesPerSheetTable, kBooklet);
   int found = booklet ? pages.FindString(-1, booklet) : ui::kListError;
   if (found >= 0) {
@@ -234,7 +225,7 @@ void CLayout::OnRotatedLandscape() {
 void CLayout::OnSimplex() {
   if (Field("pagesPerSheet") == kBooklet) {
     SetField("pagesPerSheet", 2);
-    OptionCombo(*GetDlgItem(kPagesPerSheet)).SelectCode(2);
+    OptionCombo(Item(kPagesPerSheet)).SelectCode(2);
   }
   SetField("duplexMode", 1);
   UpdatePreview();
@@ -251,7 +242,7 @@ void CLayout::OnShortEdge() {
 }
 
 void CLayout::OnPagesPerSheetClosed() {
-  int code = OptionCombo(*GetDlgItem(kPagesPerSheet)).SelectedCode();
+  int code = OptionCombo(Item(kPagesPerSheet)).SelectedCode();
   if (code >= 0) SetField("pagesPerSheet", code);
   if (code == 1) {
     Enable(kBorders, false);
@@ -269,7 +260,7 @@ void CLayout::OnBordersClicked() {
 }
 
 void CLayout::OnStapleClosed() {
-  int code = OptionCombo(*GetDlgItem(kStaple)).SelectedCode();
+  int code = OptionCombo(Item(kStaple)).SelectedCode();
   if (code >= 0) SetField("staple", code);
   UpdatePreview();
 }

@@ -10,9 +10,9 @@
 
 #include "app/CodeTables.h"
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class CLayout : public platform::ui::PropertyPage {
+class CLayout : public pages::DriverPage {
  public:
   explicit CLayout(app::DriverContext& context);
 
@@ -45,9 +45,5 @@ class CLayout : public platform::ui::PropertyPage {
   // Shows the picture for the record's state, centred in the preview frame.
   void UpdatePreview();
 
-  int Field(const char* name) const;
-  void SetField(const char* name, int value);
-  void Enable(int id, bool enable);
 
-  app::DriverContext& context_;
 };

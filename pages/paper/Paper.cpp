@@ -19,7 +19,7 @@ namespace ui = platform::ui;
 using app::CodeTable;
 using app::OptionCombo;
 
-// Control ids of dialog 104.
+// Control ids of dialog 104, declared with its template.
 using namespace resources::ids::paper;
 
 constexpr app::HelpId kPaperHelpIds[] = {kDialog, kSize, kSource, kMedia, kBin, kAdvanced, kConfigure};
@@ -42,7 +42,7 @@ const char* InstalledText(std::int64_t flag) { return flag ? "Installiert" : "Ni
 }  // namespace
 
 CPaper::CPaper(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kPaperPage)), context_(context) {}
+    : pages::DriverPage({kDialog, kPaperHelpIds}, context) {}
 
 const ui::MessageMap* CPaper::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CPaper>({
@@ -64,9 +64,8 @@ std::string CPaper::SelectedText(int id) const {
 }
 
 bool CPaper::OnSetActive() {
-  app::RegisterHelpIds(*this, kPaperHelpIds);
   const ppd::PpdDatabase* db = context_.database;
-  ui::Control& sizes = *GetDlgItem(kSize);
+  ui::Control& sizes = Item(kSize);
   OptionCombo sizeList(sizes);
   const int paperSize = static_cast<int>(context_.record.GetInt("paperSize"));
   sizes.ResetContent();
@@ -84,14 +83,14 @@ bool CPaper::OnSetActive() {
 void CPaper::OnSizeChosen() {
   const ppd::PpdDatabase* db = context_.database;
   SettingsRecord& r = context_.record;
-  const int paperSize = OptionCombo(*GetDlgItem(kSize)).SelectedCode();
+  const int paperSize = OptionCombo(Item(kSize)).SelectedCode();
   r.SetInt("paperSize", paperSize);
 
-  ui::Control& sources = *GetDlgItem(kSource);
+  ui::Control& sources = Item(kSource);
   OptionCombo sourceList(sources);
   sources.ResetContent();
   AddEntry(sources, paper::kMatchPaperSizeText, paper::kMatchPaperSize);
-  ui::Control& configure = *GetDlgItem(kConfigure);
+  ui::Control& configure = Item(kConfigure);
   if (paperSize == paper::kCustomPaperSize) {
     configure.ShowWindow(true);
     configure.EnableWindow(true);
@@ -126,9 +125,9 @@ void CPaper::OnSizeChosen() {
 void CPaper::OnSourceChosen() {
   const ppd::PpdDatabase* db = context_.database;
   SettingsRecord& r = context_.record;
-  r.SetInt("paperSource", OptionCombo(*GetDlgItem(kSource)).SelectedCode());
+  r.SetInt("paperSource", OptionCombo(Item(kSource)).SelectedCode());
 
-  ui::Control& media = *GetDlgItem(kMedia);
+  ui::Control& media = Item(kMedia);
   OptionCombo mediaList(media);
   media.ResetContent();
   mediaList.FillFromFeature(db, "MediaType", app::MediaTypeTable, static_cast<int>(r.GetInt("mediaType")));
@@ -146,9 +145,9 @@ void CPaper::OnSourceChosen() {
 void CPaper::OnMediaChosen() {
   const ppd::PpdDatabase* db = context_.database;
   SettingsRecord& r = context_.record;
-  r.SetInt("mediaType", OptionCombo(*GetDlgItem(kMedia)).SelectedCode());
+  r.SetInt("mediaType", OptionCombo(Item(kMedia)).SelectedCode());
 
-  ui::Control& bins = *GetDlgItem(kBin);
+  ui::Control& bins = Item(kBin);
   OptionCombo binList(bins);
   bins.ResetContent();
   binList.FillFromFeature(db, "OutputBin", app::OutputBinTable, static_cast<int>(r.GetInt("outputBin")));
@@ -172,7 +171,7 @@ void CPaper::OnMediaChosen() {
 }
 
 void CPaper::OnBinChosen() {
-  context_.record.SetInt("outputBin", OptionCombo(*GetDlgItem(kBin)).SelectedCode());
+  context_.record.SetInt("outputBin", OptionCombo(Item(kBin)).SelectedCode());
 }
 
 void CPaper::ForceSimplexOnConstraint(const char* keyword, const std::string& optionText) {

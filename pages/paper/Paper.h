@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class CPaper : public platform::ui::PropertyPage {
+class CPaper : public pages::DriverPage {
  public:
   explicit CPaper(app::DriverContext& context);
 
@@ -36,6 +36,5 @@ class CPaper : public platform::ui::PropertyPage {
   // duplexMode = 1 when a constraint pairs (keyword, option text) with Duplex.
   void ForceSimplexOnConstraint(const char* keyword, const std::string& optionText);
 
-  app::DriverContext& context_;
   bool binListUnavailable_ = false;  // the PPD has no OutputBin options: the list stays disabled
 };

@@ -13,7 +13,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-// Control ids of dialog 120.
+// Control ids of dialog 120, declared with its template.
 using namespace resources::ids::about;
 
 constexpr app::HelpId kHelpIds[] = {kDialog, kProductText, kWebSite, kReset, kWebShop};
@@ -24,7 +24,7 @@ constexpr std::uint32_t kAddressBlue = 0x0000FF;  // red 0, green 0, blue 255
 }  // namespace
 
 CAbout::CAbout(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kAboutPage)), context_(context) {}
+    : pages::DriverPage({kDialog, kHelpIds}, context) {}
 
 const ui::MessageMap* CAbout::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CAbout>({
@@ -46,12 +46,11 @@ std::string CAbout::ProductText() {
 }
 
 bool CAbout::OnInitDialog() {
-  app::RegisterHelpIds(*this, kHelpIds);
   SetDlgItemText(kProductText, ProductText());
   PlacePicture();
   for (int id : {kWebSite, kWebShop})
     if (ui::Control* c = GetDlgItem(id)) c->ModifyStyle(0, ui::style::kOwnerDraw);
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 void CAbout::PlacePicture() {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
+#include "pages/DriverWindow.h"
 
-class CAbout : public platform::ui::PropertyPage {
+class CAbout : public pages::DriverPage {
  public:
   explicit CAbout(app::DriverContext& context);
 
@@ -30,5 +30,4 @@ class CAbout : public platform::ui::PropertyPage {
   // Centres the picture above the product text.
   void PlacePicture();
 
-  app::DriverContext& context_;
 };

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "app/HelpIds.h"
-#include "pages/printer/PrinterAddress.h"
-#include "platform/ui/ModalWait.h"
+#include "pages/printer/PrinterProbe.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/Consumables.h"
 
@@ -19,7 +18,7 @@ namespace ui = platform::ui;
 // be compiled as one unit.
 namespace consumables_page {
 
-constexpr app::HelpId kHelpIds[] = {109, 1242};
+constexpr app::HelpId kHelpIds[] = {kDialog, kRefresh};
 
 // The capacity label is built in a 32-character buffer: longer texts are cut.
 constexpr std::size_t kCapacityLabelChars = 31;
@@ -33,10 +32,7 @@ struct Group {
 }  // namespace consumables_page
 
 CConsumables::CConsumables(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kConsumablesPage)),
-      context_(context),
-      status_(snmp::PrinterStatusList()),
-      columns_(snmp::SupplyColumnList()) {}
+    : pages::DriverPage({kDialog, consumables_page::kHelpIds}, context) {}
 
 const ui::MessageMap* CConsumables::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CConsumables>({
@@ -46,7 +42,6 @@ const ui::MessageMap* CConsumables::GetMessageMap() const {
 }
 
 bool CConsumables::OnInitDialog() {
-  app::RegisterHelpIds(*this, consumables_page::kHelpIds);
   // Until the first answer is shown the page is drawn empty, not with the
   // template's placeholders ("Static", "NAME LABEL"): the window keeps
   // painting while the first query waits.
@@ -55,7 +50,7 @@ bool CConsumables::OnInitDialog() {
   for (int slot = 0; slot < kSlots; ++slot)
     for (int base : {kSlotName, kSlotValue, kSlotBar, kSlotCapacity})
       if (ui::Control* c = GetDlgItem(base + slot)) c->ShowWindow(false);
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 bool CConsumables::OnSetActive() {
@@ -66,16 +61,11 @@ bool CConsumables::OnSetActive() {
 void CConsumables::OnRefreshClicked() { Refresh(); }
 
 void CConsumables::Refresh() {
-  SettingsRecord& record = context_.record;
-  const std::string address = pages::EnsurePrinterAddress(record);
-  const std::string community = record.GetText("snmpCommunity");
-  if (!community.empty() && !address.empty()) {
-    // Return codes are not looked at: whatever did not answer stays -1 or empty.
-    ui::ModalWait wait;
-    snmp::QueryScalars(community.c_str(), address.c_str(), status_);
-    snmp::WalkSupplyTable(community.c_str(), address.c_str(), columns_, rows_);
-  }
-  FillPage(address);
+  const pages::PrinterProbe::Target target = pages::PrinterProbe::TargetOf(context_.record);
+  // Whether the printer answered is not looked at: what did not answer is
+  // shown empty.
+  if (target.Askable()) probe_.Ask(target);
+  FillPage(target.address);
 }
 
 void CConsumables::FillPage(const std::string& address) {
@@ -90,8 +80,8 @@ void CConsumables::FillPage(const std::string& address) {
   show(kTitleLine, true);
   for (int slot = 0; slot < kSlots; ++slot) showSlot(slot, true);
 
-  const std::int32_t count = status_[snmp::kStatusSupplyRows].result;
-  const int rowsLooked = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(rows_.size()));
+  const std::int32_t count = probe_.Result(snmp::kStatusSupplyRows);
+  const int rowsLooked = std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(probe_.Rows().size()));
   const bool colour = context_.record.GetInt("colorDevice") != 0;
   const consumables_page::Group groups[] = {
       {snmp::kSupplyInputTray, snmp::kSupplyInputTray, "Eingangsf\xE4" "cher:"},
@@ -105,7 +95,7 @@ void CConsumables::FillPage(const std::string& address) {
   for (const consumables_page::Group& group : groups) {
     bool titled = false;
     for (int i = 0; i < rowsLooked; ++i) {
-      const snmp::SupplyRow& row = rows_[i];
+      const snmp::SupplyRow& row = probe_.Rows()[i];
       if (row.kind < group.firstKind || row.kind > group.lastKind) continue;
       // A toner of kind 4 is shown whatever its values; other rows need both.
       if (row.kind != snmp::kSupplyTonerFirst && (row.capacity == -1 || row.level == -1)) continue;

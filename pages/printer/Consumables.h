@@ -7,10 +7,10 @@
 #pragma once
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
-#include "snmp/PrinterQueries.h"
+#include "pages/DriverWindow.h"
+#include "pages/printer/PrinterProbe.h"
 
-class CConsumables : public platform::ui::PropertyPage {
+class CConsumables : public pages::DriverPage {
  public:
   explicit CConsumables(app::DriverContext& context);
 
@@ -30,8 +30,5 @@ class CConsumables : public platform::ui::PropertyPage {
   // Shows the status list's and the table's contents.
   void FillPage(const std::string& address);
 
-  app::DriverContext& context_;
-  snmp::StatusList status_;     // the page's own copy; results -1 before any answer
-  snmp::ColumnList columns_;
-  snmp::SupplyTable rows_{};    // empty before any answer
+  pages::PrinterProbe probe_;
 };

@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "app/HelpIds.h"
-#include "pages/printer/PrinterAddress.h"
-#include "platform/ui/ModalWait.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/Settings.h"
@@ -21,7 +19,7 @@ namespace ui = platform::ui;
 // be compiled as one unit.
 namespace settings_page {
 
-constexpr app::HelpId kHelpIds[] = {108, 1140, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1149, 1150};
+constexpr app::HelpId kHelpIds[] = {kDialog, kPossible, kAdd, kRemove, kInstalled, kQuickConfigure, kCommunity, kAddress, kStatusLine, kAuthor, kHost, kChargeNumber};
 
 // Installable options the page knows: PPD keyword (compared exactly) and the
 // record's flag. A list item's data is its index here.
@@ -82,10 +80,7 @@ constexpr int kAddressChars = 15;  // printerAddress holds 15 characters and a N
 }  // namespace settings_page
 
 CSettings::CSettings(app::DriverContext& context)
-    : PropertyPage(resources::Dialog(resources::kSettingsPage)),
-      context_(context),
-      status_(snmp::PrinterStatusList()),
-      columns_(snmp::SupplyColumnList()) {}
+    : pages::DriverPage({kDialog, settings_page::kHelpIds}, context) {}
 
 const ui::MessageMap* CSettings::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CSettings>({
@@ -103,18 +98,13 @@ const ui::MessageMap* CSettings::GetMessageMap() const {
   return &map;
 }
 
-void CSettings::Enable(int id, bool enable) {
-  if (ui::Control* c = GetDlgItem(id)) c->EnableWindow(enable);
-}
-
 bool CSettings::OnInitDialog() {
-  app::RegisterHelpIds(*this, settings_page::kHelpIds);
   ui::WaitCursor cursor;
-  for (int id : {kAuthor, kHost, kChargeNumber}) GetDlgItem(id)->LimitText(63);
-  GetDlgItem(kCommunity)->LimitText(31);
+  for (int id : {kAuthor, kHost, kChargeNumber}) Item(id).LimitText(63);
+  Item(kCommunity).LimitText(31);
   // The record holds 15 characters of the address: a longer name cannot be
   // typed, rather than being cut into another host's name.
-  GetDlgItem(kAddress)->LimitText(settings_page::kAddressChars);
+  Item(kAddress).LimitText(settings_page::kAddressChars);
 
   if (const ppd::PpdDatabase* db = context_.database) {
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
@@ -125,14 +115,14 @@ bool CSettings::OnInitDialog() {
       const char* text = db->Text(f->translation);
       if (!text || !*text) text = keyword;
       const bool fitted = context_.record.GetInt(settings_page::kKnownOptions[known].flag) != 0;
-      ui::Control& list = *GetDlgItem(fitted ? kInstalled : kPossible);
+      ui::Control& list = Item(fitted ? kInstalled : kPossible);
       list.SetItemData(list.AddString(text), static_cast<std::uint32_t>(known));
     }
   }
   Enable(kAdd, false);
   Enable(kRemove, false);
   Probe();
-  return PropertyPage::OnInitDialog();
+  return pages::DriverPage::OnInitDialog();
 }
 
 bool CSettings::OnSetActive() {
@@ -169,8 +159,8 @@ void CSettings::OnInstalledSelected() {
 
 void CSettings::MoveItem(int from, int to, int index, bool fitted) {
   if (index < 0) return;
-  ui::Control& source = *GetDlgItem(from);
-  ui::Control& target = *GetDlgItem(to);
+  ui::Control& source = Item(from);
+  ui::Control& target = Item(to);
   const std::string text = source.GetItemText(index);
   const std::uint32_t data = source.GetItemData(index);
   source.DeleteString(index);
@@ -180,13 +170,13 @@ void CSettings::MoveItem(int from, int to, int index, bool fitted) {
 }
 
 void CSettings::OnAddClicked() {
-  MoveItem(kPossible, kInstalled, GetDlgItem(kPossible)->GetCurSel(), true);
+  MoveItem(kPossible, kInstalled, Item(kPossible).GetCurSel(), true);
   Enable(kAdd, false);
   GotoDlgCtrl(kPossible);
 }
 
 void CSettings::OnRemoveClicked() {
-  MoveItem(kInstalled, kPossible, GetDlgItem(kInstalled)->GetCurSel(), false);
+  MoveItem(kInstalled, kPossible, Item(kInstalled).GetCurSel(), false);
   Enable(kRemove, false);
   GotoDlgCtrl(kInstalled);
 }
@@ -195,7 +185,7 @@ void CSettings::MarkFitted(const char* keyword, bool fitted) {
   const int known = settings_page::KnownIndex(keyword);
   if (known < 0) return;
   const int from = fitted ? kPossible : kInstalled;
-  ui::Control& source = *GetDlgItem(from);
+  ui::Control& source = Item(from);
   for (int i = 0; i < source.GetCount(); ++i) {
     if (source.GetItemData(i) == static_cast<std::uint32_t>(known)) {
       MoveItem(from, fitted ? kInstalled : kPossible, i, fitted);
@@ -226,17 +216,11 @@ void CSettings::ShowState(ProbeState state) {
 }
 
 void CSettings::Probe() {
-  SettingsRecord& record = context_.record;
-  const std::string address = pages::EnsurePrinterAddress(record);
-  SetDlgItemText(kAddress, address);
-  const std::string community = record.GetText("snmpCommunity");
-  if (!community.empty() && !address.empty()) {
+  const pages::PrinterProbe::Target target = pages::PrinterProbe::TargetOf(context_.record);
+  SetDlgItemText(kAddress, target.address);
+  if (target.Askable()) {
     ShowState(kChecking);
-    ui::ModalWait wait;
-    const std::int32_t rc = snmp::QueryScalars(community.c_str(), address.c_str(), status_);
-    const ProbeState state = rc == 0 ? kAnswers : kNoCommunication;
-    snmp::WalkSupplyTable(community.c_str(), address.c_str(), columns_, rows_);
-    ShowState(state);
+    ShowState(probe_.Ask(target) ? kAnswers : kNoCommunication);
   } else {
     ShowState(kNoCommunication);
   }
@@ -257,7 +241,7 @@ void CSettings::QuickConfigure() {
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
       const char* keyword = db->Text(f->keyword);
       if (!keyword) continue;
-      for (const snmp::SupplyRow& row : rows_) {
+      for (const snmp::SupplyRow& row : probe_.Rows()) {
         std::string name(row.name);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -273,7 +257,7 @@ void CSettings::QuickConfigure() {
   }
 
   // The scalars decide four options either way.
-  auto result = [this](snmp::PrinterStatusEntry entry) { return status_[entry].result; };
+  auto result = [this](snmp::PrinterStatusEntry entry) { return probe_.Result(entry); };
   MarkFitted("OptionalDisk", result(snmp::kStatusDisk) != -1);
   MarkFitted("Optionalduplexer", result(snmp::kStatusDuplex) != -1);
   MarkFitted("Optionalstacker", result(snmp::kStatusStacker) != -1);
@@ -283,7 +267,7 @@ void CSettings::QuickConfigure() {
   // choice) is fitted when the printer reports that choice's row with a level.
   if (db) {
     const int count = std::clamp<std::int32_t>(result(snmp::kStatusSupplyRows), 0,
-                                                static_cast<std::int32_t>(rows_.size()));
+                                                static_cast<std::int32_t>(probe_.Rows().size()));
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
       const char* keyword = db->Text(f->keyword);
       if (!keyword) continue;
@@ -294,7 +278,7 @@ void CSettings::QuickConfigure() {
       while (db->NextConstraint(keyword, "Nicht installiert", &otherKeyword, &otherOption, &cursor)) {
         if (!otherOption) continue;
         for (int i = 0; i < count; ++i)
-          if (std::strcmp(rows_[i].name, otherOption) == 0 && rows_[i].level != -1) reported = true;
+          if (std::strcmp(probe_.Rows()[i].name, otherOption) == 0 && probe_.Rows()[i].level != -1) reported = true;
       }
       if (reported) MarkFitted(keyword, true);
     }

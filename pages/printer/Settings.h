@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/DriverContext.h"
-#include "platform/ui/PropertySheet.h"
-#include "snmp/PrinterQueries.h"
+#include "pages/DriverWindow.h"
+#include "pages/printer/PrinterProbe.h"
 
-class CSettings : public platform::ui::PropertyPage {
+class CSettings : public pages::DriverPage {
  public:
   explicit CSettings(app::DriverContext& context);
 
@@ -50,11 +50,7 @@ class CSettings : public platform::ui::PropertyPage {
   // Moves the option of a known keyword between the lists when it is in the
   // source list; nothing when the PPD does not offer it or it is there already.
   void MarkFitted(const char* keyword, bool fitted);
-  void Enable(int id, bool enable);
 
-  app::DriverContext& context_;
   ProbeState state_ = kNoCommunication;
-  snmp::StatusList status_;    // the page's own copy; results -1 before any answer
-  snmp::ColumnList columns_;
-  snmp::SupplyTable rows_{};   // read by the probe, used by quick configuration
+  pages::PrinterProbe probe_;  // read by Probe, used by quick configuration
 };

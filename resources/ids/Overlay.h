@@ -10,7 +10,22 @@ namespace resources::ids::overlay {
 using K = platform::ui::ControlKind;
 
 inline constexpr int kDialog = kOverlayPage;
+// The overlay rows: check box, file name and storage device of each.
+inline constexpr ControlId kAllPagesBox{1060, K::CheckBox};
+inline constexpr ControlId kAllPagesFile{1061, K::Edit};
+inline constexpr ControlId kAllPagesDevice{1062, K::DropDownList};
+inline constexpr ControlId kFirstPageBox{1063, K::CheckBox};
+inline constexpr ControlId kFirstPageFile{1064, K::Edit};
+inline constexpr ControlId kFirstPageDevice{1065, K::DropDownList};
+inline constexpr ControlId kEvenPagesBox{1066, K::CheckBox};
+inline constexpr ControlId kEvenPagesFile{1067, K::Edit};
+inline constexpr ControlId kEvenPagesDevice{1068, K::DropDownList};
+inline constexpr ControlId kOddPagesBox{1069, K::CheckBox};
+inline constexpr ControlId kOddPagesFile{1070, K::Edit};
+inline constexpr ControlId kOddPagesDevice{1071, K::DropDownList};
 inline constexpr ControlId kComplexBox{1072, K::CheckBox};
+inline constexpr ControlId kComplexFile{1073, K::Edit};
+inline constexpr ControlId kComplexDevice{1074, K::DropDownList};
 inline constexpr ControlId kFirst{1075, K::Edit};
 inline constexpr ControlId kFirstSpin{1076, K::UpDown};
 inline constexpr ControlId kCycle{1077, K::Edit};
@@ -23,7 +38,11 @@ inline constexpr ControlId kDelete{1083, K::PushButton};
 inline constexpr ControlId kDownloadManager{1084, K::PushButton};
 
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kComplexBox,    kFirst, kFirstSpin, kCycle,  kCycleSpin,      kWatermarkList,
-                                     kFirstPageOnly, kEdit,  kAdd,       kDelete, kDownloadManager};
+inline constexpr ControlId kAll[] = {
+    kAllPagesBox,    kAllPagesFile,  kAllPagesDevice,  kFirstPageBox, kFirstPageFile, kFirstPageDevice,
+    kEvenPagesBox,   kEvenPagesFile, kEvenPagesDevice, kOddPagesBox,  kOddPagesFile,  kOddPagesDevice,
+    kComplexBox,     kComplexFile,   kComplexDevice,   kFirst,        kFirstSpin,     kCycle,
+    kCycleSpin,      kWatermarkList, kFirstPageOnly,   kEdit,         kAdd,           kDelete,
+    kDownloadManager};
 
 }  // namespace resources::ids::overlay

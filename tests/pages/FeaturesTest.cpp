@@ -18,7 +18,7 @@
 #include "app/DriverContext.h"
 #include "pages/ColorTestSupport.h"
 #include "pages/features/ColorSetStore.h"
-#include "pages/features/FeatureDialog.h"
+#include "pages/DriverWindow.h"
 #include "pages/features/Features.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
