@@ -27,7 +27,7 @@ CHalftoneDlg::CHalftoneDlg(app::DriverContext& context, ui::Window* owner)
 bool CHalftoneDlg::OnInitDialog() {
   for (const auto& list : kLists)
     app::OptionCombo(Item(list.id))
-        .FillFromFeature(context_.database, "HalftoneType", app::HalftoneTypeTable, Field(list.field));
+        .FillFromFeature(context_.database, "HalftoneType", model::HalftoneTypeTable, Field(list.field));
   return pages::DriverDialog::OnInitDialog();
 }
 

@@ -51,8 +51,8 @@ bool CPostScriptOptionsDlg::OnInitDialog() {
   CheckDlgButton(kPsErrors, Field("printPsErrors") ? 1 : 0);
   CheckDlgButton(kUseHeader, Field("useExternalHeader") ? 1 : 0);
   app::OptionCombo(Item(kEodMode))
-      .FillFromFeature(context_.database, "EndOfDocType", app::EodModeTable, Field("eodMode"));
-  app::OptionCombo(Item(kEodPosition)).FillFromTable(app::EodPositionTable, Field("eodPosition"));
+      .FillFromFeature(context_.database, "EndOfDocType", model::EodModeTable, Field("eodMode"));
+  app::OptionCombo(Item(kEodPosition)).FillFromTable(model::EodPositionTable, Field("eodPosition"));
 
   SetField("useExternalHeader", Checked(kUseHeader));
   Enable(kHeaderPath, Checked(kUseHeader));

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
@@ -53,7 +53,7 @@ bool CFonts::OnSetActive() {
   format.ResetContent();
   replacements.ResetContent();
   systemFonts.ResetContent();
-  app::OptionCombo(format).FillFromTable(app::FontFormatTable,
+  app::OptionCombo(format).FillFromTable(model::FontFormatTable,
                                          static_cast<std::int32_t>(context_.record.GetInt("fontDownloadFormat")));
 
   const bool useTable = context_.record.GetInt("useFontSubstitution") != 0;
@@ -67,9 +67,9 @@ bool CFonts::OnSetActive() {
         systemFonts.AddString(family.name);
   }
 
-  replacements.AddString(pages::kLoadableFontText);
+  replacements.AddString(model::kLoadableFontText);
   std::vector<std::string> resident;
-  pages::ReadResidentFonts(PrinterName(), resident);
+  model::ReadResidentFonts(PrinterName(), resident);
   for (const std::string& name : resident)
     if (replacements.FindStringExact(-1, name) == ui::kListError) replacements.AddString(name);
 
@@ -83,13 +83,13 @@ bool CFonts::OnSetActive() {
 void CFonts::ReadTable() {
   const std::string printer = PrinterName();
   table_.Clear();
-  if (pages::ReadFontSubstitution(printer, table_)) return;
-  pages::CopyDefaultFontSubstitution(printer);
-  if (!pages::ReadFontSubstitution(printer, table_)) table_.Clear();
+  if (model::ReadFontSubstitution(printer, table_)) return;
+  model::CopyDefaultFontSubstitution(printer);
+  if (!model::ReadFontSubstitution(printer, table_)) table_.Clear();
 }
 
 bool CFonts::OnKillActive() {
-  pages::WriteFontSubstitution(PrinterName(), table_);
+  model::WriteFontSubstitution(PrinterName(), table_);
   context_.record.SetInt("useFontSubstitution", IsDlgButtonChecked(kUseTable) == 1 ? 1 : 0);
   // The items of the format list are in table order, so a position is a code.
   int position = Item(kFormat).GetCurSel();
@@ -139,11 +139,11 @@ void CFonts::OnReplacementChanged() {
 }
 
 void CFonts::OnRestoreDefault() {
-  pages::CopyDefaultFontSubstitution(PrinterName());
+  model::CopyDefaultFontSubstitution(PrinterName());
   Item(kSystemFonts).SetCurSel(0);
   Item(kReplacements).SetCurSel(0);
   // A table that cannot be read back keeps the one in memory.
-  pages::ReadFontSubstitution(PrinterName(), table_);
+  model::ReadFontSubstitution(PrinterName(), table_);
   SelectReplacement();
 }
 

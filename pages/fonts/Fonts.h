@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DriverContext.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/FontSubstitutionTable.h"
 #include "platform/gdi/Font.h"
 #include "pages/DriverWindow.h"
 
@@ -50,5 +50,5 @@ class CFonts : public pages::DriverPage {
   std::string PrinterName() const;
 
   FontFamilySource fonts_;
-  pages::FontSubstitutionTable table_;  // the table while the page is shown
+  model::FontSubstitutionTable table_;  // the table while the page is shown
 };

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "app/WatermarkProfile.h"
+#include "app/WatermarkList.h"
+#include "model/WatermarkProfile.h"
 #include "pages/overlay/WatermarkDlg.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
@@ -15,7 +16,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 using namespace resources::ids::overlay;
@@ -57,7 +58,7 @@ constexpr const char* kFileNameMessage =
 constexpr std::int32_t kStoredProfile = 8;  // watermarkCode of a stored profile
 constexpr std::size_t kNameLimit = 31;      // characters of watermarkName
 
-const char* KeinText() { return CodeTable::NameOf(app::WatermarkTextTable, 1); }
+const char* KeinText() { return CodeTable::NameOf(model::WatermarkTextTable, 1); }
 
 const OverlayControls* RowOfControl(int id) {
   for (const OverlayControls& row : kRows)
@@ -134,7 +135,7 @@ void COverlay::FillPage() {
   for (const OverlayControls& row : kRows) {
     if (ui::Control* list = GetDlgItem(row.list)) {
       list->ResetContent();
-      OptionCombo(*list).FillFromTable(app::StorageDeviceTable,
+      OptionCombo(*list).FillFromTable(model::StorageDeviceTable,
                                        static_cast<std::int32_t>(record_.GetInt(row.Field("device"))));
     }
   }
@@ -343,7 +344,7 @@ void COverlay::SyncWatermark() {
     record_.SetInt("watermarkCode", 1);
   } else {
     // A predefined text without a stored profile prints its own name.
-    if (!app::LoadWatermarkProfile(record_, context_.watermarkEditMode))
+    if (!model::LoadWatermarkProfile(record_, context_.watermarkEditMode))
       record_.SetText("watermarkText", record_.GetText("watermarkName"));
     if (code == kStoredProfile)
       list.SetCurSel(list.FindStringExact(-1, record_.GetText("watermarkName")));
@@ -352,7 +353,7 @@ void COverlay::SyncWatermark() {
   }
   const std::string name = record_.GetText("watermarkName");
   const bool kein = name == KeinText();
-  const bool predefined = app::IsPredefinedWatermark(name);
+  const bool predefined = model::IsPredefinedWatermark(name);
   Enable(kEdit, !kein);
   Enable(kDelete, !predefined);
   Enable(kAdd, true);
@@ -365,7 +366,7 @@ void COverlay::OnWatermarkChosen() {
   std::string name = list.GetItemText(item);
   if (name.size() > kNameLimit) name.resize(kNameLimit);
   record_.SetText("watermarkName", name);
-  const std::int32_t code = CodeTable::CodeOf(app::WatermarkTextTable, name.c_str());
+  const std::int32_t code = CodeTable::CodeOf(model::WatermarkTextTable, name.c_str());
   record_.SetInt("watermarkCode", code != 0 ? code : kStoredProfile);
   SyncWatermark();
 }
@@ -376,17 +377,17 @@ void COverlay::OnFirstPageOnly() {
 
 bool COverlay::RunEditor(int mode) {
   context_.watermarkEditMode = mode;
-  const app::WatermarkProfile kept = app::TakeWatermarkProfile(record_);
+  const model::WatermarkProfile kept = model::TakeWatermarkProfile(record_);
   if (mode == 1) {
-    record_.SetText("watermarkName", app::kNewWatermarkText);
-    app::SetWatermarkDefaults(record_, mode);
+    record_.SetText("watermarkName", model::kNewWatermarkText);
+    model::SetWatermarkDefaults(record_, mode);
   }
   CWatermarkDlg editor(context_, this);
   const bool saved = editor.DoModal() == ui::kIdOk;
   if (saved)
     app::FillWatermarkList(Item(kWatermarkList), record_);
   else
-    app::ApplyWatermarkProfile(record_, kept);
+    model::ApplyWatermarkProfile(record_, kept);
   return saved;
 }
 
@@ -396,7 +397,7 @@ void COverlay::OnAdd() {
     // the list's choice names its code.
     const std::string name = record_.GetText("watermarkName");
     std::int32_t code = kStoredProfile;
-    if (app::IsPredefinedWatermark(name)) code = OptionCombo(Item(kWatermarkList)).SelectedCode();
+    if (model::IsPredefinedWatermark(name)) code = OptionCombo(Item(kWatermarkList)).SelectedCode();
     record_.SetInt("watermarkCode", code);
   }
   SelectWatermarkByName();
@@ -411,7 +412,7 @@ void COverlay::OnEdit() {
 
 void COverlay::OnDelete() {
   ui::Control& list = Item(kWatermarkList);
-  if (app::DeleteWatermarkProfile(record_)) {
+  if (model::DeleteWatermarkProfile(record_)) {
     const int item = list.FindStringExact(-1, record_.GetText("watermarkName"));
     if (item != ui::kListError) list.DeleteString(item);
   }

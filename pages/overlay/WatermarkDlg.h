@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/DriverContext.h"
-#include "app/WatermarkProfile.h"
+#include "model/WatermarkProfile.h"
 #include "pages/DriverWindow.h"
 
 class CWatermarkDlg : public pages::DriverDialog {
@@ -50,5 +50,5 @@ class CWatermarkDlg : public pages::DriverDialog {
 
   SettingsRecord& record_;
   bool initialised_ = false;        // typing checks run only once set (and not while filling)
-  app::WatermarkProfile snapshot_{};  // the block as last shown, for "Standard"
+  model::WatermarkProfile snapshot_{};  // the block as last shown, for "Standard"
 };

@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/shell/ChildProcess.h"
+#include "psdriver/Ghostscript.h"
 #include "wmrender/Geometry.h"
 #include "wmrender/Renderer.h"
 #include "wmrender/WatermarkJob.h"
@@ -242,7 +243,7 @@ Gray RenderOutput(const gdi_test::TempDir& dir, const std::string& ps) {
   Gray g;
   std::string pgm = dir / "page.pgm";
   std::string error;
-  EXPECT_TRUE(shell::RenderPostScript(ps, pgm, "pgmraw", 150, &error)) << error;
+  EXPECT_TRUE(psdriver::RenderPostScript(ps, pgm, "pgmraw", 150, &error)) << error;
   EXPECT_TRUE(gdi_test::ReadPgm(pgm, g));
   return g;
 }
