@@ -36,7 +36,8 @@ float ToMillimetres(float value, int unit);
 std::string FormatCustomNumber(float value);
 
 // The number in a text that passed the decimal digit check ("+" first, one
-// "." anywhere); 0 for a text without digits.
+// "." anywhere); 0 for a text without digits. A number too large for a float
+// (even for a double) gives the largest float, so that it fails every range.
 float ParseCustomNumber(std::string_view text);
 
 // Millimetres as whole hundredths, the fraction cut: the float is widened to

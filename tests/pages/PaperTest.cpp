@@ -60,7 +60,7 @@ struct PaperCase {
   const char* ppd;
   Fields sent;
   Floats sentFloats;
-  const char* script;  // ends with the sheet's ok or cancel
+  std::string script;  // ends with the sheet's ok or cancel
   Fields returned;
   Floats returnedFloats;
 };
@@ -128,7 +128,7 @@ TEST_P(PaperScriptTest, Runs) {
   // Leaving the page (OK of the sheet) and "Speichern" write the custom size
   // in hundredths of a millimetre; a script without either leaves nothing.
   const std::string value = CustomSizes();
-  if (std::strstr(c.script, "\nok\n") || std::strncmp(c.script, "ok\n", 3) == 0) {
+  if (c.script.find("\nok\n") != std::string::npos || c.script.rfind("ok\n", 0) == 0) {
     ASSERT_EQ(value.size(), 80u);
     EXPECT_STREQ(value.c_str(), "Benutzerdefin. Papierformat");
     double w = context.record.GetFloat("customWidth"), h = context.record.GetFloat("customHeight");
@@ -333,6 +333,16 @@ const PaperCase kCases[] = {
      "expect focus 1506\nexpect 1511 checked\nexpect 1510 unchecked\n"
      "ok\nexpect messages 2\nexpect dialog 192\n"
      "type 1506 \"210\"\nok\nok\n",
+     {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
+
+    {"a number past the double range is out of range, not zero", "paper.ppd",
+     {{"paperSize", 257}, {"customMinWidth", 0}}, {},
+     "click 1026\ntype 1506 \"2" + std::string(308, '0') + "\"\nok\n"
+     "expect message \"" RANGE "0.00 und 215.90\"\n"
+     "expect focus 1506\nexpect dialog 192\n"
+     "type 1506 \"" + std::string(400, '9') + ".5\"\nclick 1510\n"
+     "expect messages 2\nexpect 1511 checked\n"
+     "cancel\nok\n",
      {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
 
     {"a unit the record should not hold is shown as millimetres and kept on cancel", "paper.ppd",
