@@ -116,6 +116,11 @@ float ParseCustomNumber(std::string_view text) {
   return static_cast<float>(value);
 }
 
+float ShownCustomNumber(float value) {
+  if (value < 0.0f) return -ShownCustomNumber(-value);
+  return ParseCustomNumber(FormatCustomNumber(value));
+}
+
 std::int32_t HundredthsOfMillimetre(float millimetres) {
   double hundredths = static_cast<double>(millimetres) * 100.0;
   if (!(hundredths > -2147483648.0 && hundredths < 2147483648.0)) return hundredths > 0 ? INT32_MAX : INT32_MIN;

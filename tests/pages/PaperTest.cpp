@@ -335,6 +335,10 @@ const PaperCase kCases[] = {
      "type 1506 \"210\"\nok\nok\n",
      {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
 
+    {"the shown least width and height are accepted as typed (the limits lie just above them)", "paper.ppd",
+     {{"paperSize", 257}}, {},
+     "click 1026\ntype 1506 \"76.20\"\ntype 1507 \"139.70\"\nok\nexpect dialog 104\nexpect messages 0\nok\n", {},
+     {{"customWidth", 76.2f}, {"customHeight", 139.7f}}},
     {"a number past the double range is out of range, not zero", "paper.ppd",
      {{"paperSize", 257}, {"customMinWidth", 0}}, {},
      "click 1026\ntype 1506 \"2" + std::string(308, '0') + "\"\nok\n"
@@ -411,6 +415,43 @@ INSTANTIATE_TEST_SUITE_P(Paper, PaperScriptTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PaperCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+// The limits the dialog shows beside the edits, typed back in each unit: the
+// float limits lie a little above or below the typed numbers, yet a value
+// the dialog shows as a limit must be accepted.
+TEST_F(PaperScriptTest, TheShownLimitsAreAcceptedInEveryUnit) {
+  struct Limits {
+    int unit;
+    const char *minWidth, *minHeight, *maxWidth, *maxHeight;
+  };
+  const Limits kUnits[] = {{0, "3.00", "5.50", "8.50", "14.00"},
+                           {1, "76.20", "139.70", "215.90", "355.60"},
+                           {2, "216.00", "396.00", "612.00", "1008.00"}};
+  ppd::PpdDatabase* db = ppd::PpdCompiler::Build(FixturePath("paper.ppd").c_str());
+  ASSERT_NE(db, nullptr);
+  for (const Limits& l : kUnits) {
+    for (bool least : {true, false}) {
+      platform::loop::MessageLoop::Current().Reset();
+      app::DriverContext context;
+      context.record = BaseRecord({{"paperSize", 257}, {"customUnit", l.unit}}, {});
+      context.database = db;
+      const std::string width = least ? l.minWidth : l.maxWidth;
+      const std::string height = least ? l.minHeight : l.maxHeight;
+      HeadlessBackend script("click 1026\nexpect 1508 text \"(" + std::string(l.minWidth) + "," + l.maxWidth +
+                             ")\"\nexpect 1509 text \"(" + l.minHeight + "," + l.maxHeight + ")\"\n"
+                             "type 1506 \"" + width + "\"\ntype 1507 \"" + height + "\"\n"
+                             "ok\nexpect dialog 104\nexpect messages 0\nok\n");
+      ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
+      CPaper page(context);
+      ui::PropertySheet sheet("Test");
+      sheet.AddPage(&page);
+      sheet.DoModal();
+      EXPECT_FALSE(script.Failed()) << "unit " << l.unit << " " << width << " x " << height << ": "
+                                    << script.FailureMessage();
+    }
+  }
+  ppd::PpdImage::Free(db);
+}
 
 TEST(WriteCustomSizes, APrinterNameThatIsNoSingleKeyWritesNothing) {
   test_support::TempDir dir("psdlg-paper-reg");
