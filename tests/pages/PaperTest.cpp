@@ -222,6 +222,10 @@ const PaperCase kCases[] = {
      "expect 1021 selected \"Mehrzweckfach\"\n"
      "ok\n",
      {{"paperSize", 9}, {"paperSource", 257}, {"duplexMode", 2}}, {}},
+    {"a paper code the PPD lacks selects nothing, not the custom size, and is kept", "paper.ppd",
+     {{"paperSize", 5}}, {},
+     "expect 1020 selected none\nexpect 1026 hidden\nok\n",
+     {{"paperSize", 5}}, {}},
     {"a PPD without custom size, trays, media and bins", "paper-sizes-only.ppd",
      {{"paperSize", 257}, {"paperSource", 7}}, {},
      "expect 1020 items \"A4\" \"Letter\"\n"
