@@ -150,15 +150,14 @@ void CColorOptionsDlg::UpdateDeleteButton() {
 }
 
 void CColorOptionsDlg::OnSetTyped() {
-  // Typing a name ends the choice of the item shown before; a typed name that
-  // is an item's whole text chooses that item.
+  // Typing a name ends the choice of the item shown before. The typed text
+  // stays typed text, even when it matches an item: Save takes it as the
+  // name, OK stores no set's code for it.
   ui::Control& list = *GetDlgItem(kSetList);
-  std::string typed = list.GetWindowText();
-  int index = list.FindStringExact(-1, typed);
-  if (index != list.GetCurSel()) {
-    list.SetCurSel(index);
-    list.SetWindowText(typed);
-  }
+  if (list.GetCurSel() < 0) return;
+  const std::string typed = list.GetWindowText();
+  list.SetCurSel(-1);
+  list.SetWindowText(typed);
 }
 
 void CColorOptionsDlg::OnSetChosen() {
@@ -185,8 +184,10 @@ void CColorOptionsDlg::WriteSet(const std::string& name) {
 
 void CColorOptionsDlg::OnSave() {
   ui::Control& list = *GetDlgItem(kSetList);
-  int index = SelectTypedItem();
-  std::string name = index >= 0 ? list.GetItemText(index) : list.GetWindowText();
+  // The name is the chosen item's text, or the text as typed; an item that
+  // matches the typed text (in any case) is chosen for the checks below.
+  std::string name = list.GetCurSel() >= 0 ? list.GetItemText(list.GetCurSel()) : list.GetWindowText();
+  const int index = SelectTypedItem();
   if (index >= 0 && features::IsPredefinedColorSetCode(static_cast<std::int32_t>(list.GetItemData(index)))) {
     ui::MessageBox(this, "\xDC" "berschreiben von vordefinierten Chromaset-Namen nicht m\xF6glich.",
                    kInvalidNameTitle, ui::mb::kOk | ui::mb::kIconExclamation);
