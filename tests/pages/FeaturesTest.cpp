@@ -456,6 +456,57 @@ INSTANTIATE_TEST_SUITE_P(Graphics, FeaturesScriptTest, ::testing::ValuesIn(kGrap
 INSTANTIATE_TEST_SUITE_P(PostScript, FeaturesScriptTest, ::testing::ValuesIn(kPostScriptCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Document, FeaturesScriptTest, ::testing::ValuesIn(kDocumentCases), CaseName);
 
+// Runs the page on `record` with `script` (must end with the sheet's OK) and
+// returns the record that comes back.
+SettingsRecord RunFeaturesPage(const SettingsRecord& record, const std::string& script) {
+  platform::loop::MessageLoop::Current().Reset();
+  ppd::PpdDatabase* db = ppd::PpdCompiler::Build(PpdPath("features.ppd").c_str());
+  EXPECT_NE(db, nullptr);
+  TestApp app;
+  app::DriverContext context;
+  context.record = record;
+  context.database = db;
+  {
+    HeadlessBackend backend(script);
+    EXPECT_TRUE(backend.Parsed()) << backend.FailureMessage();
+    CFeatures page(context);
+    ui::PropertySheet sheet("Test");
+    sheet.AddPage(&page);
+    EXPECT_EQ(sheet.DoModal(), ui::kIdOk);
+    EXPECT_FALSE(backend.Failed()) << backend.FailureMessage();
+  }
+  ppd::PpdImage::Free(db);
+  return context.record;
+}
+
+// A header path as long as the field (no terminating zero) that came with the
+// record blocks nothing while the header is off; it is cut to what the record
+// holds on the way back. With the header on it must fit.
+TEST_F(FeaturesScriptTest, AnUntouchedFullLengthHeaderPathIsCheckedOnlyWhenUsed) {
+  const std::string full(64, 'K');
+  struct Case {
+    int useHeader;
+    const char* script;
+    int jobTimeout;
+    std::string path;
+  } const kCases[] = {
+      {0, "click 1046\ntype 1329 \"30\"\nok\nexpect dialog 105\nexpect messages 0\nok\n", 30, full.substr(0, 63)},
+      {1,
+       "click 1046\ntype 1329 \"30\"\nok\nexpect dialog 113\nexpect messages 1\nexpect focus 1325\n"
+       "click 1324\nok\nexpect dialog 105\nok\n",
+       30, full.substr(0, 63)},
+  };
+  for (const Case& c : kCases) {
+    SettingsRecord sent = BaseRecord({{"useExternalHeader", c.useHeader}, {"jobTimeout", 10}}, {});
+    auto bytes = sent.Bytes("externalHeaderPath");
+    std::fill(bytes.begin(), bytes.end(), static_cast<std::uint8_t>('K'));
+    SettingsRecord back = RunFeaturesPage(sent, c.script);
+    EXPECT_EQ(back.GetInt("jobTimeout"), c.jobTimeout) << c.script;
+    EXPECT_EQ(back.GetText("externalHeaderPath"), c.path) << c.script;
+    EXPECT_EQ(back.Bytes("externalHeaderPath").back(), 0) << c.script;
+  }
+}
+
 TEST(FeaturesTonerSaver, TheOptionTextIsTheTranslationOfTrueOrFalse) {
   struct Case {
     const char* ppd;
