@@ -10,7 +10,6 @@
 #include "pages/features/IccDlg.h"
 #include "pages/features/ProfileStore.h"
 #include "pages/features/StoredNameList.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 
@@ -34,10 +33,6 @@ constexpr int kHelp = 1299;
 
 constexpr app::HelpId kHelpIds[] = {112,  1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289,
                                     1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1298, 1299};
-
-constexpr int kGrayCode = 3;      // "GrayCustomColor"
-constexpr int kAllBlackCode = 6;  // "AllBlackCustomColor"
-bool IsGreyCode(int code) { return code == kGrayCode || code == kAllBlackCode; }
 
 constexpr std::size_t kSummaryNameChars = 18;  // stored names are cut to this in the summary
 constexpr std::size_t kSetNameChars = 31;      // colorSetName holds 31 characters
@@ -93,7 +88,7 @@ void CColorOptionsDlg::RefreshFromColorSet() {
     UpdateColorSummary();
     UpdateDeleteButton();
   }
-  Enable(kSeparations, !IsGreyCode(code));
+  Enable(kSeparations, !features::IsGreyColorSetCode(code));
 }
 
 void CColorOptionsDlg::UpdateColorSummary() {
@@ -166,7 +161,7 @@ void CColorOptionsDlg::OnSetChosen() {
   if (index >= 0) context_.record.SetText("colorSetName", list.GetItemText(index));
   const int code = index >= 0 ? static_cast<int>(list.GetItemData(index)) : -1;
   SetField("colorSetCode", code);
-  if (IsGreyCode(code)) {
+  if (features::IsGreyColorSetCode(code)) {
     SetField("colorSeparations", 0);
   } else {
     SetField("colorSeparations", 1);
@@ -282,17 +277,6 @@ void CColorOptionsDlg::OnHelpButton() {
   app::OpenHelpTopic(112);
 }
 
-bool CColorOptionsDlg::IsStoredGreySet(const std::string& name) const {
-  std::string path = features::ColorSetKeyPath(context_.record);
-  platform::registry::RegKey key;
-  if (path.empty() || key.Open(path, platform::registry::RegAccess::Read) != platform::registry::kRegOk) return false;
-  features::ColorSetRecord set{};
-  std::uint32_t size = static_cast<std::uint32_t>(set.size());
-  if (key.QueryValue(name, nullptr, set.data(), &size) != platform::registry::kRegOk || size != set.size())
-    return false;
-  return IsGreyCode(static_cast<std::int16_t>(set[160] | (set[161] << 8)));
-}
-
 void CColorOptionsDlg::OnOK() {
   ui::Control& list = *GetDlgItem(kSetList);
   const bool unchanged = features::ColorSetUnchanged(snapshot_, features::PackColorSetRecord(context_.record));
@@ -302,9 +286,7 @@ void CColorOptionsDlg::OnOK() {
   const int index = list.GetCurSel();
   const int code = index >= 0 ? static_cast<int>(list.GetItemData(index)) : -1;
   SetField("colorSetCode", code);
-  // A stored set saved from a grey set stays grey: its words hold no colour model.
-  const bool grey = IsGreyCode(code) || (code == 0 && index >= 0 && IsStoredGreySet(list.GetItemText(index)));
-  if (grey) {
+  if (features::IsGreyColorSet(context_.record, code, index >= 0 ? list.GetItemText(index) : std::string())) {
     SetField("colorModel", 1);
     SetField("colorSeparations", 0);
   } else {

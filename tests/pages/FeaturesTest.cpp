@@ -218,9 +218,9 @@ const FeaturesCase kPageCases[] = {
      {{"colorSetCode", 3}, {"colorModel", 1}, {"negativeImage", 1}}, {{"colorSetName", "Graustufen"}},
      "expect 1042 selected \"Graustufen\"\nselect 1042 \"Foto\"\nok\n",
      {{"colorSetCode", 4}, {"colorModel", 0}, {"negativeImage", 0}}, {{"colorSetName", "Foto"}}},
-    {"choosing a stored set loads its settings and keeps code 0", "features.ppd",
+    {"choosing a stored colour set loads its settings, keeps code 0 and prints in colour", "features.ppd",
      {{"colorModel", 1}, {"negativeImage", 1}}, {}, "select 1042 \"Büro\"\nok\n",
-     {{"colorSetCode", 0}, {"colorModel", 1}, {"negativeImage", 1}, {"colorSeparations", 1}, {"iccMatching", 1},
+     {{"colorSetCode", 0}, {"colorModel", 0}, {"negativeImage", 0}, {"colorSeparations", 1}, {"iccMatching", 1},
       {"rgbSource", 102}, {"colorSimulation", 114}, {"crdImages", 4}, {"crdText", 2}, {"crdGraphics", 3},
       {"crdColorSpace", 125}},
      {{"colorSetName", "B\xFCro"}}},
@@ -477,6 +477,33 @@ SettingsRecord RunFeaturesPage(const SettingsRecord& record, const std::string& 
   }
   ppd::PpdImage::Free(db);
   return context.record;
+}
+
+// A stored set prints the same wherever it is picked: one saved while a grey
+// set was chosen is grey on the page and in the colour options dialog alike,
+// any other stored set is in colour in both.
+TEST_F(FeaturesScriptTest, AStoredSetHasOneColourModelWhereverItIsPicked) {
+  struct Stored {
+    const char* name;
+    int savedFrom;  // the colorSetCode it was saved with
+    int colorModel;
+  } const kSets[] = {{"Grau", 3, 1}, {"Schwarz", 6, 1}, {"Farbe", 4, 0}, {"Eigene", 0, 0}};
+  for (const Stored& set : kSets) {
+    SettingsRecord saved = BaseRecord({{"colorSetCode", set.savedFrom}}, {{"colorSetName", set.name}});
+    ASSERT_TRUE(features::StoreColorSet(saved, set.name, features::PackColorSetRecord(saved)));
+  }
+  for (const Stored& set : kSets) {
+    const std::string name = set.name;
+    const std::string kWays[] = {"select 1042 \"" + name + "\"\nok\n",
+                                 "click 1043\nselect 1290 \"" + name + "\"\nok\nexpect dialog 105\nok\n"};
+    for (const std::string& way : kWays) {
+      // The model of the set chosen before is the other one.
+      SettingsRecord back = RunFeaturesPage(BaseRecord({{"colorModel", 1 - set.colorModel}}, {}), way);
+      EXPECT_EQ(back.GetInt("colorSetCode"), 0) << way;
+      EXPECT_EQ(back.GetText("colorSetName"), name) << way;
+      EXPECT_EQ(back.GetInt("colorModel"), set.colorModel) << way;
+    }
+  }
 }
 
 // A header path as long as the field (no terminating zero) that came with the
