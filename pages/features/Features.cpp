@@ -110,7 +110,9 @@ void CFeatures::OnColorSetClosed() {
   // A stored set brings its settings from the registry; one that has gone
   // leaves the record as it was.
   if (code == 0 && !features::LoadColorSet(context_.record)) return;
-  if (features::IsGreyColorSet(context_.record, code, context_.record.GetText("colorSetName"))) {
+  // The stored set is looked up by its value name, the item's text.
+  const std::string name = selected >= 0 ? list.GetItemText(selected) : std::string();
+  if (features::IsGreyColorSet(context_.record, code, name)) {
     SetField("colorModel", 1);
   } else {
     SetField("colorModel", 0);
