@@ -40,8 +40,6 @@ class CColorOptionsDlg : public pages::DriverDialog {
   int SelectTypedItem();
   // Writes the current settings as the stored set `name` and takes the snapshot.
   void WriteSet(const std::string& name);
-  // True when the stored set `name` was saved from a grey predefined set.
-  bool IsStoredGreySet(const std::string& name) const;
 
 
   features::ColorSetRecord snapshot_{};  // packed settings at the last choice, save or "Standard"

@@ -72,7 +72,9 @@ bool CPaper::OnSetActive() {
   if (db && db->Text(db->customPageSizeCode)) {
     AddEntry(sizes, paper::kCustomPaperName, paper::kCustomPaperSize);
     sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
-    sizeList.SelectCode(paperSize);
+    // FillFromFeature selects by position among the PPD's sizes, which is
+    // one off here; a code the list does not hold selects nothing.
+    if (!sizeList.SelectCode(paperSize)) sizes.SetCurSel(-1);
   } else {
     sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
   }
@@ -83,7 +85,10 @@ bool CPaper::OnSetActive() {
 void CPaper::OnSizeChosen() {
   const ppd::PpdDatabase* db = context_.database;
   SettingsRecord& r = context_.record;
-  const int paperSize = OptionCombo(Item(kSize)).SelectedCode();
+  // Without a choice the record keeps its code until the user picks a size.
+  const bool chosen = Item(kSize).GetCurSel() >= 0;
+  const int paperSize =
+      chosen ? OptionCombo(Item(kSize)).SelectedCode() : static_cast<int>(r.GetInt("paperSize"));
   r.SetInt("paperSize", paperSize);
 
   ui::Control& sources = Item(kSource);
