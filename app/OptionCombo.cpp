@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/InstallableOptions.h"
+
 namespace app {
 namespace {
 
@@ -94,16 +96,8 @@ void RemoveConstrainedChoices(const ppd::PpdDatabase* database, const char* keyw
 
 void FilterByInstalledOptions(const ppd::PpdDatabase* database, const SettingsRecord& record,
                               platform::ui::Control& list, const char* keyword) {
-  static constexpr struct {
-    const char* keyword;  // the PPD's installable option
-    const char* flag;     // the record's flag: non-zero when fitted
-  } kInstallable[] = {
-      {"OptionalBin", "optionalBin"},           {"OptionalBin2", "optionalBin2"},
-      {"OptionalBin3", "optionalBin3"},         {"OptionalBin4", "optionalBin4"},
-      {"OptionalBin5", "optionalBin5"},         {"Optionalfeeder", "optionalFeeder"},
-      {"Optionalenvelope", "optionalEnvelope"}, {"OptionalMailbox", "optionalMailbox"},
-  };
-  for (const auto& option : kInstallable) {
+  for (const model::InstallableOption& option : model::kInstallableOptions) {
+    if (!option.filtersPaperLists) continue;
     const char* state = record.GetInt(option.flag) != 0 ? "Installiert" : "Nicht installiert";
     RemoveConstrainedChoices(database, option.keyword, state, list, keyword);
   }

@@ -1,12 +1,18 @@
 #include "psdriver/QueueOptions.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+
+#include "model/InstallableOptions.h"
 
 namespace psdriver {
 namespace {
 
-constexpr QueueOptionMapping kMappings[] = {
+// The rows before and after the installable options, which come from
+// model::kInstallableOptions in its order.
+constexpr QueueOptionMapping kLeadingMappings[] = {
     {"outputBin", "OutputBin", QueueValue::PpdCode, &model::OutputBinTable},
     {"staple", "AdvStaple", QueueValue::PpdCode, &model::AdvStapleTable},
     {"paperSize", "PageSize", QueueValue::PpdCode, &model::PaperSizeTable},
@@ -23,19 +29,8 @@ constexpr QueueOptionMapping kMappings[] = {
     {"crdColorSpace", "CRDColSpc", QueueValue::PpdCode, &model::CrdColorSpaceTable},
     {"eodMode", "EndOfDocType", QueueValue::PpdCode, &model::EodModeTable},
     {"tonerSaver", "MiserMode", QueueValue::PpdBoolean, nullptr},
-    {"optionalDisk", "OptionalDisk", QueueValue::PpdBoolean, nullptr},
-    {"optionalDuplexer", "Optionalduplexer", QueueValue::PpdBoolean, nullptr},
-    {"optionalBin", "OptionalBin", QueueValue::PpdBoolean, nullptr},
-    {"optionalBin2", "OptionalBin2", QueueValue::PpdBoolean, nullptr},
-    {"optionalBin3", "OptionalBin3", QueueValue::PpdBoolean, nullptr},
-    {"optionalBin4", "OptionalBin4", QueueValue::PpdBoolean, nullptr},
-    {"optionalBin5", "OptionalBin5", QueueValue::PpdBoolean, nullptr},
-    {"optionalFeeder", "Optionalfeeder", QueueValue::PpdBoolean, nullptr},
-    {"optionalEnvelope", "Optionalenvelope", QueueValue::PpdBoolean, nullptr},
-    {"optionalStacker", "Optionalstacker", QueueValue::PpdBoolean, nullptr},
-    {"optionalFinisher", "Optionalfinisher", QueueValue::PpdBoolean, nullptr},
-    {"optionalMailbox", "OptionalMailbox", QueueValue::PpdBoolean, nullptr},
-    {"optionalMultires", "Optionalmultires", QueueValue::PpdBoolean, nullptr},
+};
+constexpr QueueOptionMapping kTrailingMappings[] = {
     {"orientation", "orientation-requested", QueueValue::Orientation, nullptr},
     {"duplexMode", "sides", QueueValue::Sides, nullptr},
     {"pagesPerSheet", "number-up", QueueValue::NumberUp, nullptr},
@@ -43,6 +38,21 @@ constexpr QueueOptionMapping kMappings[] = {
     {"collate", "collate", QueueValue::Boolean, nullptr},
     {"copies", "copies", QueueValue::Count, nullptr},
 };
+
+constexpr std::size_t kMappingCount =
+    std::size(kLeadingMappings) + std::size(model::kInstallableOptions) + std::size(kTrailingMappings);
+
+constexpr std::array<QueueOptionMapping, kMappingCount> MakeMappings() {
+  std::array<QueueOptionMapping, kMappingCount> rows{};
+  std::size_t n = 0;
+  for (const QueueOptionMapping& m : kLeadingMappings) rows[n++] = m;
+  for (const model::InstallableOption& o : model::kInstallableOptions)
+    rows[n++] = {o.flag, o.keyword, QueueValue::PpdBoolean, nullptr};
+  for (const QueueOptionMapping& m : kTrailingMappings) rows[n++] = m;
+  return rows;
+}
+
+constexpr std::array<QueueOptionMapping, kMappingCount> kMappings = MakeMappings();
 
 struct Pair {
   int field;

@@ -1,9 +1,9 @@
 #include "pages/features/Features.h"
 
-#include <cstring>
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/PpdOptions.h"
 #include "pages/features/ColorOptionsDlg.h"
 #include "pages/features/ColorSetStore.h"
 #include "pages/features/DocumentOptionsDlg.h"
@@ -42,15 +42,8 @@ const ui::MessageMap* CFeatures::GetMessageMap() const {
 
 std::string CFeatures::TonerSaverOptionText(const ppd::PpdDatabase* database, bool on) {
   const char* keyword = on ? "True" : "False";
-  const ppd::PpdOption* option = nullptr;
-  if (database && database->FindOptions("MiserMode", &option)) {
-    for (; option; option = database->NextOption(option)) {
-      const char* optionKeyword = database->Text(option->keyword);
-      const char* translation = database->Text(option->translation);
-      if (optionKeyword && translation && std::strcmp(optionKeyword, keyword) == 0) return translation;
-    }
-  }
-  return keyword;
+  const model::OptionLookup found = model::LookUpOption(database, "MiserMode", keyword, /*skipUnnamed=*/true);
+  return found.result == model::OptionLookup::kFound ? found.translation : keyword;
 }
 
 bool CFeatures::OnInitDialog() {

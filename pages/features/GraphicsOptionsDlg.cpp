@@ -1,9 +1,9 @@
 #include "pages/features/GraphicsOptionsDlg.h"
 
-#include <cstring>
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/PpdOptions.h"
 #include "pages/features/HalftoneDlg.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/GraphicsOptions.h"
@@ -80,42 +80,24 @@ void CGraphicsOptionsDlg::InitTonerSaver() {
     return;
   }
   // The translation of the current resolution's option.
-  const char* resolutionText = nullptr;
-  const ppd::PpdOption* option = nullptr;
-  if (db->FindOptions("Resolution", &option)) {
-    const char* name = model::CodeTable::NameOf(model::ResolutionTable, Field("resolutionCode"));
-    for (; option; option = db->NextOption(option)) {
-      const char* keyword = db->Text(option->keyword);
-      const char* translation = db->Text(option->translation);
-      if (!keyword || !translation) {
-        // The current option cannot be named, so its constraints cannot be
-        // looked up: the box shows the record's setting, so that OK keeps it.
-        Enable(kTonerSaver, true);
-        CheckDlgButton(kTonerSaver, Field("tonerSaver") ? 1 : 0);
-        return;
-      }
-      if (name && std::strcmp(keyword, name) == 0) {
-        resolutionText = translation;
-        break;
-      }
-    }
+  const model::OptionLookup resolution = model::LookUpOption(
+      db, "Resolution", model::CodeTable::NameOf(model::ResolutionTable, Field("resolutionCode")));
+  if (resolution.result == model::OptionLookup::kUnnamedOption) {
+    // The current option cannot be named, so its constraints cannot be
+    // looked up: the box shows the record's setting, so that OK keeps it.
+    Enable(kTonerSaver, true);
+    CheckDlgButton(kTonerSaver, Field("tonerSaver") ? 1 : 0);
+    return;
   }
+  const char* resolutionText = resolution.result == model::OptionLookup::kFound ? resolution.translation : nullptr;
   // The toner saver cannot be combined with the current resolution when a
   // constraint against that resolution names MiserMode. Without a named
   // resolution (no Resolution feature, or the record's resolution is not
-  // offered) the walk finds nothing and the box shows the record's setting.
-  bool forbidden = false;
-  int cursor = 0;
-  const char* otherKeyword = nullptr;
-  const char* otherOption = nullptr;
-  while (db->NextConstraint("Resolution", resolutionText, &otherKeyword, &otherOption, &cursor)) {
-    if (otherKeyword && std::strcmp(otherKeyword, "MiserMode") == 0) {
-      SetField("tonerSaver", 0);
-      Enable(kTonerSaver, false);
-      forbidden = true;
-    }
-  }
-  if (!forbidden) {
+  // offered) nothing is found and the box shows the record's setting.
+  if (model::ConstraintNames(db, "Resolution", resolutionText, "MiserMode")) {
+    SetField("tonerSaver", 0);
+    Enable(kTonerSaver, false);
+  } else {
     Enable(kTonerSaver, true);
     CheckDlgButton(kTonerSaver, Field("tonerSaver") ? 1 : 0);
   }

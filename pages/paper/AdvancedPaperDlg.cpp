@@ -1,10 +1,10 @@
 #include "pages/paper/AdvancedPaperDlg.h"
 
-#include <cstring>
 
 #include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/PpdOptions.h"
 #include "pages/paper/PaperCodes.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
@@ -52,17 +52,11 @@ const ui::MessageMap* CAdvancedPaperDlg::GetMessageMap() const {
 }
 
 bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
-  const ppd::PpdDatabase* db = context_.database;
-  const ppd::PpdOption* option = nullptr;
-  if (!db || !db->FindOptions("PageSize", &option) || !option) return false;
   const char* name = CodeTable::NameOf(model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
-  for (; option; option = db->NextOption(option)) {
-    const char* keyword = db->Text(option->keyword);
-    const char* translation = db->Text(option->translation);
-    if (!keyword || !translation) return false;
-    text = translation;  // the last option when none matches
-    if (name && std::strcmp(keyword, name) == 0) break;
-  }
+  const model::OptionLookup found = model::LookUpOption(context_.database, "PageSize", name);
+  if (found.result == model::OptionLookup::kNoFeature || found.result == model::OptionLookup::kUnnamedOption)
+    return false;
+  text = found.translation;  // the last option when none matches
   return true;
 }
 

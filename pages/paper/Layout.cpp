@@ -1,9 +1,9 @@
 #include "pages/paper/Layout.h"
 
-#include <cstring>
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/PpdOptions.h"
 #include "pages/paper/LayoutPreview.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/Layout.h"
@@ -61,21 +61,9 @@ bool CLayout::OnInitDialog() {
 }
 
 bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int code, std::string& text) const {
-  text.clear();
-  const ppd::PpdDatabase* db = context_.database;
-  const ppd::PpdOption* option = nullptr;
-  if (!db || !db->FindOptions(feature, &option)) return true;
-  const char* name = CodeTable::NameOf(table, code);
-  for (; option; option = db->NextOption(option)) {
-    const char* keyword = db->Text(option->keyword);
-    const char* translation = db->Text(option->translation);
-    if (!keyword || !translation) return false;
-    if (name && std::strcmp(keyword, name) == 0) {
-      text = translation;
-      return true;
-    }
-  }
-  return true;
+  const model::OptionLookup found = model::LookUpOption(context_.database, feature, CodeTable::NameOf(table, code));
+  text = found.result == model::OptionLookup::kFound ? found.translation : "";
+  return found.result != model::OptionLookup::kUnnamedOption;
 }
 
 bool CLayout::OnSetActive() {
@@ -145,12 +133,7 @@ bool CLayout::OnSetActive() {
 
   for (int id : {kSimplex, kLongEdge, kShortEdge}) Enable(id, true);
   auto forceOnConstraint = [&](const char* keyword, const std::string& optionText) {
-    int cursor = 0;
-    const char* otherKeyword = nullptr;
-    const char* otherOption = nullptr;
-    while (db->NextConstraint(keyword, optionText.c_str(), &otherKeyword, &otherOption, &cursor)) {
-      if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) ForceSimplex();
-    }
+    if (model::ConstraintNames(db, keyword, optionText.c_str(), "Duplex")) ForceSimplex();
   };
   forceOnConstraint("PageSize", paperText);
   if (!CurrentOptionText("MediaType", model::MediaTypeTable, Field("mediaType"), mediaText))

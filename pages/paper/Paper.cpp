@@ -1,11 +1,11 @@
 #include "pages/paper/Paper.h"
 
-#include <cstring>
 #include <string>
 
 #include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/PpdOptions.h"
 #include "pages/paper/AdvancedPaperDlg.h"
 #include "pages/paper/CustomPaperDlg.h"
 #include "pages/paper/CustomSize.h"
@@ -180,14 +180,8 @@ void CPaper::OnBinChosen() {
 }
 
 void CPaper::ForceSimplexOnConstraint(const char* keyword, const std::string& optionText) {
-  const ppd::PpdDatabase* db = context_.database;
-  if (!db) return;
-  int cursor = 0;
-  const char* otherKeyword = nullptr;
-  const char* otherOption = nullptr;
-  while (db->NextConstraint(keyword, optionText.c_str(), &otherKeyword, &otherOption, &cursor)) {
-    if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) context_.record.SetInt("duplexMode", kOneSided);
-  }
+  if (model::ConstraintNames(context_.database, keyword, optionText.c_str(), "Duplex"))
+    context_.record.SetInt("duplexMode", kOneSided);
 }
 
 bool CPaper::OnKillActive() {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/HelpIds.h"
+#include "model/InstallableOptions.h"
+#include "model/PpdOptions.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/Settings.h"
@@ -20,28 +22,6 @@ namespace ui = platform::ui;
 namespace settings_page {
 
 constexpr app::HelpId kHelpIds[] = {kDialog, kPossible, kAdd, kRemove, kInstalled, kQuickConfigure, kCommunity, kAddress, kStatusLine, kAuthor, kHost, kChargeNumber};
-
-// Installable options the page knows: PPD keyword (compared exactly) and the
-// record's flag. A list item's data is its index here.
-struct KnownOption {
-  const char* keyword;
-  const char* flag;
-};
-constexpr KnownOption kKnownOptions[] = {
-    {"OptionalDisk", "optionalDisk"},         {"Optionalduplexer", "optionalDuplexer"},
-    {"OptionalBin", "optionalBin"},           {"OptionalBin2", "optionalBin2"},
-    {"OptionalBin3", "optionalBin3"},         {"OptionalBin4", "optionalBin4"},
-    {"OptionalBin5", "optionalBin5"},         {"Optionalfeeder", "optionalFeeder"},
-    {"Optionalenvelope", "optionalEnvelope"}, {"Optionalstacker", "optionalStacker"},
-    {"Optionalfinisher", "optionalFinisher"}, {"Optionalmultires", "optionalMultires"},
-    {"OptionalMailbox", "optionalMailbox"},
-};
-
-int KnownIndex(const char* keyword) {
-  for (std::size_t i = 0; i < std::size(kKnownOptions); ++i)
-    if (keyword && std::strcmp(kKnownOptions[i].keyword, keyword) == 0) return static_cast<int>(i);
-  return -1;
-}
 
 // Supply rows that tell whether an option is fitted: the row's name (lower
 // case), the option's keyword, and the row kind that means fitted.
@@ -109,12 +89,12 @@ bool CSettings::OnInitDialog() {
   if (const ppd::PpdDatabase* db = context_.database) {
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
       const char* keyword = db->Text(f->keyword);
-      const int known = settings_page::KnownIndex(keyword);
+      const int known = model::InstallableIndex(keyword);
       if (known < 0) continue;
       // An OpenUI statement without a translation shows its keyword.
       const char* text = db->Text(f->translation);
       if (!text || !*text) text = keyword;
-      const bool fitted = context_.record.GetInt(settings_page::kKnownOptions[known].flag) != 0;
+      const bool fitted = context_.record.GetInt(model::kInstallableOptions[known].flag) != 0;
       ui::Control& list = Item(fitted ? kInstalled : kPossible);
       list.SetItemData(list.AddString(text), static_cast<std::uint32_t>(known));
     }
@@ -165,8 +145,8 @@ void CSettings::MoveItem(int from, int to, int index, bool fitted) {
   const std::uint32_t data = source.GetItemData(index);
   source.DeleteString(index);
   target.SetItemData(target.AddString(text), data);
-  if (data < std::size(settings_page::kKnownOptions))
-    context_.record.SetInt(settings_page::kKnownOptions[data].flag, fitted ? 1 : 0);
+  if (data < std::size(model::kInstallableOptions))
+    context_.record.SetInt(model::kInstallableOptions[data].flag, fitted ? 1 : 0);
 }
 
 void CSettings::OnAddClicked() {
@@ -182,7 +162,7 @@ void CSettings::OnRemoveClicked() {
 }
 
 void CSettings::MarkFitted(const char* keyword, bool fitted) {
-  const int known = settings_page::KnownIndex(keyword);
+  const int known = model::InstallableIndex(keyword);
   if (known < 0) return;
   const int from = fitted ? kPossible : kInstalled;
   ui::Control& source = Item(from);
@@ -271,15 +251,13 @@ void CSettings::QuickConfigure() {
     for (const ppd::PpdFeature* f = db->FirstInstallableFeature(); f; f = db->NextFeature(f)) {
       const char* keyword = db->Text(f->keyword);
       if (!keyword) continue;
-      int cursor = 0;
-      const char* otherKeyword = nullptr;
-      const char* otherOption = nullptr;
-      bool reported = false;
-      while (db->NextConstraint(keyword, "Nicht installiert", &otherKeyword, &otherOption, &cursor)) {
-        if (!otherOption) continue;
-        for (int i = 0; i < count; ++i)
-          if (std::strcmp(probe_.Rows()[i].name, otherOption) == 0 && probe_.Rows()[i].level != -1) reported = true;
-      }
+      const bool reported =
+          model::AnyConstraint(db, keyword, "Nicht installiert", [&](const char*, const char* otherOption) {
+            if (!otherOption) return false;
+            for (int i = 0; i < count; ++i)
+              if (std::strcmp(probe_.Rows()[i].name, otherOption) == 0 && probe_.Rows()[i].level != -1) return true;
+            return false;
+          });
       if (reported) MarkFitted(keyword, true);
     }
   }
