@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
-#include "app/TemplatePage.h"
 #include "model/WatermarkProfile.h"
 #include "pages/RecordingProgram.h"
 #include "pages/overlay/Overlay.h"
@@ -139,7 +138,7 @@ int RunSheet(app::DriverContext& context, const std::string& script, std::string
     return -2;
   }
   COverlay page(context);
-  app::CTemplatePage fonts(resources::kFontsPage);
+  ui::PropertyPage fonts(resources::Dialog(resources::kFontsPage));  // a second tab to leave to
   ui::PropertySheet sheet("Test");
   sheet.AddPage(&page);
   sheet.AddPage(&fonts);
