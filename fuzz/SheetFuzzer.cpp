@@ -38,6 +38,7 @@
 #include "platform/net/Udp.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "platform/ui/headless/Script.h"
 
@@ -258,13 +259,21 @@ std::string ConfineScript(const Setup& setup, const std::string& text) {
   return out;
 }
 
-// Whether each field reads back from its text form.
+// A field's value as psdriver takes it: texts as they stand (UTF-8), the
+// other kinds in their printed form.
+std::string ValueText(const SettingsRecord& record, const FieldInfo& f) {
+  if (f.kind == FieldKind::Text) return platform::text::Cp1252ToUtf8(record.GetText(f.name));
+  return FormatFieldValue(record, f);
+}
+
+// Whether each field reads back from its value (a text, for one, must end
+// within its field and hold only Windows-1252 characters).
 std::vector<bool> ReadableFields(const SettingsRecord& record) {
   std::vector<bool> readable;
   for (const FieldInfo& f : SettingsRecord::Fields()) {
     SettingsRecord copy;
     std::string error;
-    readable.push_back(ParseFieldValue(copy, f, FormatFieldValue(record, f), error));
+    readable.push_back(ParseFieldValue(copy, f, ValueText(record, f), error));
   }
   return readable;
 }
@@ -296,7 +305,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SettingsRecord& back = app.WorkingRecord();
 
   const std::vector<bool> before = ReadableFields(sent), after = ReadableFields(back);
-  for (std::size_t i = 0; i < before.size(); ++i) Check(!before[i] || after[i], "a field no longer reads back");
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i] && !after[i]) {
+      const FieldInfo& f = SettingsRecord::Fields()[i];
+      SettingsRecord copy;
+      std::string error;
+      ParseFieldValue(copy, f, ValueText(back, f), error);
+      std::fprintf(stderr, "%s=%s: %s\n", f.name, FormatFieldValue(back, f).c_str(), error.c_str());
+      Check(false, "a field no longer reads back");
+    }
+  }
   for (const FieldInfo& f : SettingsRecord::Fields()) {
     bool untouched = f.kind == FieldKind::Bytes;
     for (const char* name : kUntouchedFields) untouched = untouched || std::string_view(name) == f.name;
