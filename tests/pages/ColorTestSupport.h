@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/Registry.h"
-#include "ppd/PpdCompiler.h"
-#include "ppd/PpdImage.h"
+#include "support/CompiledPpd.h"
 #include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
@@ -27,17 +26,10 @@ inline std::string FixturePpd(const char* name) {
   return std::string(PSDLG_SOURCE_DIR) + "/tests/pages/fixtures/" + name;
 }
 
-// A compiled fixture PPD, freed with the object.
-class Ppd {
+// A compiled fixture PPD of tests/pages/fixtures, freed with the object.
+class Ppd : public test_support::CompiledPpd {
  public:
-  explicit Ppd(const char* name) : db_(ppd::PpdCompiler::Build(FixturePpd(name).c_str())) {}
-  ~Ppd() { ppd::PpdImage::Free(db_); }
-  Ppd(const Ppd&) = delete;
-  Ppd& operator=(const Ppd&) = delete;
-  const ppd::PpdDatabase* get() const { return db_; }
-
- private:
-  ppd::PpdDatabase* db_;
+  explicit Ppd(const char* name) : CompiledPpd(FixturePpd(name)) {}
 };
 
 // A fresh registry file for one test.

@@ -2,13 +2,10 @@
 // psdlg on the demo printer with a stored watermark profile, the page and the
 // editor are photographed, and an angle typed through real X input and saved
 // comes back to the driver.
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,14 +15,13 @@
 #include "resources/Dialogs.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
+#include "x11/DemoSheet.h"
 #include "x11/X11Support.h"
 
 namespace {
 
 using x11_test::PxX;
 using x11_test::PxY;
-using x11_test::ReadFile;
-using x11_test::WaitForFile;
 using x11_test::Xdotool;
 using x11_test::XWindow;
 using x11_test::FindWindow;
@@ -37,20 +33,9 @@ TEST(OverlayWindow, PageAndEditorOnScreenAndAnAngleSavedThroughRealInput) {
   test_support::Watchdog watchdog(std::chrono::seconds(150));
   std::string why;
   if (x11_test::SharedDisplay(&why).empty()) GTEST_SKIP() << "no X server for real-window tests: " << why;
-  const std::string bin = PSDLG_BINARY_DIR;
-  const std::string psdriver = bin + "/psdriver/psdriver";
-  ASSERT_TRUE(std::filesystem::exists(psdriver)) << psdriver;
-
-  test_support::TempDir dir("psdlg-x11-overlay");
-  ASSERT_FALSE(dir.path().empty());
-  const std::string registry = dir.File("registry.db"), dde = dir.File("dde"), frame = dir.File("first-frame"),
-                    out = dir.File("out.txt"), seed = dir.File("seed.script");
-  ASSERT_EQ(mkdir(dde.c_str(), 0700), 0);
-  setenv("PSDLG_REGISTRY", registry.c_str(), 1);
-  setenv("PSDLG_DDE_DIR", dde.c_str(), 1);
-  unsetenv("PSDLG_UI");
-  unsetenv("PSDLG_SCRIPT");
-  ASSERT_EQ(x11_test::Run({"sh", std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh", psdriver, registry}), 0);
+  x11_test::DemoSheet demo("psdlg-x11-overlay");
+  ASSERT_TRUE(demo.Prepare(why)) << why;
+  const std::string psdriver = demo.Psdriver(), seed = demo.Dir().File("seed.script");
 
   // A stored profile, added by a scripted run.
   std::ofstream(seed) << "page \"\xC3\x9C" "berlagerung\"\nclick 1082\ntype 1360 \"Hausmarke\"\n"
@@ -58,18 +43,11 @@ TEST(OverlayWindow, PageAndEditorOnScreenAndAnAngleSavedThroughRealInput) {
   std::string seeded;
   ASSERT_EQ(x11_test::Run({psdriver, "properties", "--printer", "DEMO", "--script", seed}, &seeded), 0) << seeded;
 
-  setenv("PSDLG_FIRST_FRAME_FILE", frame.c_str(), 1);
-  int driver = x11_test::Start({"sh", "-c",
-                                "exec \"$0\" properties --printer DEMO --set optionalDisk=1 "
-                                "--set overlayAllPages.enabled=1 --set overlayComplex.enabled=1 "
-                                "--set overlayFirst=2 --set overlayCycle=3 --set watermarkCode=8 "
-                                "--set watermarkName=Hausmarke --dump > \"$1\" 2>&1",
-                                psdriver, out});
-  ASSERT_GT(driver, 0);
-  ASSERT_TRUE(WaitForFile(frame, 30s)) << "the sheet never reached the screen; psdriver said: " << ReadFile(out);
-  XWindow sheet = FindWindow(".");
-  ASSERT_FALSE(sheet.id.empty());
-  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
+  const XWindow sheet = demo.Start(
+      "--set optionalDisk=1 --set overlayAllPages.enabled=1 --set overlayComplex.enabled=1 --set overlayFirst=2 "
+      "--set overlayCycle=3 --set watermarkCode=8 --set watermarkName=Hausmarke --dump",
+      why);
+  ASSERT_FALSE(sheet.id.empty()) << why;
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Xdotool({"key", "--delay", "200", "ctrl+Tab"}), 0);
   std::this_thread::sleep_for(500ms);
   auto page = x11_test::Screenshot(std::stoul(sheet.id), "psdlg-overlay-106");
@@ -103,8 +81,8 @@ TEST(OverlayWindow, PageAndEditorOnScreenAndAnAngleSavedThroughRealInput) {
                                  std::to_string(sheet.y + page.height - PxY(7) - PxY(7)), "click", "1"};
   ASSERT_EQ(Xdotool(ok), 0);
 
-  EXPECT_EQ(x11_test::Reap(driver), 0);
-  std::string reply = ReadFile(out);
+  EXPECT_EQ(demo.Reap(), 0);
+  std::string reply = demo.Output();
   EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
   EXPECT_NE(reply.find("\nwatermarkName=\"Hausmarke\"\n"), std::string::npos) << reply;
   EXPECT_NE(reply.find("\nwatermarkText=\"STRENG VERTRAULICH\"\n"), std::string::npos) << reply;

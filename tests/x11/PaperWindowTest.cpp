@@ -3,14 +3,11 @@
 // (xdotool) opens the page, the advanced paper management dialog and the
 // custom paper size dialog, each is photographed, and the record comes back
 // to the driver with the size the user left alone.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,16 +17,15 @@
 #include "resources/Dialogs.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
+#include "x11/DemoSheet.h"
 #include "x11/X11Support.h"
 
 namespace {
 
 using x11_test::PxX;
 using x11_test::PxY;
-using x11_test::ReadFile;
 using x11_test::ClickAt;
 using x11_test::FindWindow;
-using x11_test::WaitForFile;
 using x11_test::Xdotool;
 
 using namespace std::chrono_literals;
@@ -38,33 +34,15 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   test_support::Watchdog watchdog(std::chrono::seconds(120));
   std::string why;
   if (x11_test::SharedDisplay(&why).empty()) GTEST_SKIP() << "no X server for real-window tests: " << why;
-  const std::string psdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-  ASSERT_TRUE(std::filesystem::exists(psdriver)) << psdriver;
-
-  test_support::TempDir dir("psdlg-x11-paper");
-  ASSERT_FALSE(dir.path().empty());
-  const std::string registry = dir.File("registry.db"), dde = dir.File("dde"), frame = dir.File("first-frame"),
-                    out = dir.File("out.txt");
-  ASSERT_EQ(mkdir(dde.c_str(), 0700), 0);
-  setenv("PSDLG_REGISTRY", registry.c_str(), 1);
-  setenv("PSDLG_DDE_DIR", dde.c_str(), 1);
-  setenv("PSDLG_FIRST_FRAME_FILE", frame.c_str(), 1);
-  unsetenv("PSDLG_UI");
-  unsetenv("PSDLG_SCRIPT");
-  ASSERT_EQ(x11_test::Run({"sh", std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh", psdriver, registry}), 0);
-
-  int driver = x11_test::Start(
-      {"sh", "-c",
-       "exec \"$0\" properties --printer DEMO --set paperSize=257 --set paperSource=257 --set mediaType=1 "
-       "--set outputBin=1 --set coverPageEnabled=1 --set coverPageSource=7 --set customMinWidth=762 "
-       "--set customMaxWidth=2159 --set customMinHeight=1397 --set customMaxHeight=3556 --set customWidth=210 "
-       "--set customHeight=297 --set customUnit=1 --set feedDirection=9 --dump > \"$1\" 2>&1",
-       psdriver, out});
-  ASSERT_GT(driver, 0);
-  ASSERT_TRUE(WaitForFile(frame, 30s)) << "the sheet never reached the screen; psdriver said: " << ReadFile(out);
-  const x11_test::XWindow sheet = FindWindow(".");
-  ASSERT_FALSE(sheet.id.empty());
-  ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
+  x11_test::DemoSheet demo("psdlg-x11-paper");
+  ASSERT_TRUE(demo.Prepare(why)) << why;
+  const x11_test::XWindow sheet = demo.Start(
+      "--set paperSize=257 --set paperSource=257 --set mediaType=1 --set outputBin=1 --set coverPageEnabled=1 "
+      "--set coverPageSource=7 --set customMinWidth=762 --set customMaxWidth=2159 --set customMinHeight=1397 "
+      "--set customMaxHeight=3556 --set customWidth=210 --set customHeight=297 --set customUnit=1 "
+      "--set feedDirection=9 --dump",
+      why);
+  ASSERT_FALSE(sheet.id.empty()) << why;
   // A point of the page: its client area starts 7 x 21 dialog units into the sheet.
   auto at = [&](int xdu, int ydu, int dx, int dy) { return ClickAt(sheet, 7 + xdu, 21 + ydu, dx, dy); };
 
@@ -79,7 +57,7 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   // "Erweitertes Papiermanagement" (1024) opens dialog 121.
   ASSERT_EQ(Xdotool(at(7, 130, 30, 7)), 0);
   const std::string advanced = FindWindow("Erweitertes Papiermanagement").id;
-  ASSERT_FALSE(advanced.empty()) << ReadFile(out);
+  ASSERT_FALSE(advanced.empty()) << demo.Output();
   std::this_thread::sleep_for(400ms);
   auto shot121 = x11_test::Screenshot(std::stoul(advanced), "paper-121-advanced");
   ASSERT_TRUE(shot121.ok) << shot121.error;
@@ -92,7 +70,7 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   ASSERT_EQ(Xdotool({"windowfocus", "--sync", sheet.id}), 0);
   ASSERT_EQ(Xdotool(at(184, 16, 20, 7)), 0);
   const std::string custom = FindWindow("benutzerdefiniertes").id;
-  ASSERT_FALSE(custom.empty()) << ReadFile(out);
+  ASSERT_FALSE(custom.empty()) << demo.Output();
   std::this_thread::sleep_for(400ms);
   auto shot192 = x11_test::Screenshot(std::stoul(custom), "paper-192-custom-size");
   ASSERT_TRUE(shot192.ok) << shot192.error;
@@ -109,8 +87,8 @@ TEST(PaperWindow, PageAndBothDialogsThroughRealInput) {
   ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(sheet.x + okLeft + 20), std::to_string(sheet.y + okTop + 8), "click",
                      "1"}),
             0);
-  EXPECT_EQ(x11_test::Reap(driver), 0);
-  std::string reply = ReadFile(out);
+  EXPECT_EQ(demo.Reap(), 0);
+  std::string reply = demo.Output();
   EXPECT_EQ(reply.rfind("OK\n", 0), 0u) << reply;
   for (const char* line : {"\npaperSize=257\n", "\npaperSource=257\n", "\ncoverPageEnabled=1\n",
                            "\ncustomWidth=210\n", "\ncustomUnit=1\n", "\nduplexMode=1\n"})

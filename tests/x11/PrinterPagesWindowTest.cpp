@@ -2,13 +2,10 @@
 // printer, snmpd answers on a loopback port, and the Consumables page with
 // its bars is photographed. A silent printer keeps the window painting while
 // the page waits for it.
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,14 +16,13 @@
 #include "snmp/SnmpdAgent.h"
 #include "support/TempDir.h"
 #include "support/Watchdog.h"
+#include "x11/DemoSheet.h"
 #include "x11/X11Support.h"
 
 namespace {
 
 using x11_test::PxX;
 using x11_test::PxY;
-using x11_test::ReadFile;
-using x11_test::WaitForFile;
 using x11_test::Xdotool;
 
 using namespace std::chrono_literals;
@@ -37,38 +33,16 @@ class PrinterPagesWindowTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (x11_test::SharedDisplay(&why).empty()) GTEST_SKIP() << "no X server for real-window tests: " << why;
-    ASSERT_FALSE(dir_.path().empty());
-    registry_ = dir_.File("registry.sqlite");
-    const std::string dde = dir_.File("dde");
-    ASSERT_EQ(mkdir(dde.c_str(), 0700), 0);
-    setenv("PSDLG_REGISTRY", registry_.c_str(), 1);
-    setenv("PSDLG_DDE_DIR", dde.c_str(), 1);
-    unsetenv("PSDLG_UI");
-    unsetenv("PSDLG_SCRIPT");
-    const std::string setup = std::string(PSDLG_SOURCE_DIR) + "/examples/demo-setup.sh";
-    ASSERT_EQ(x11_test::Run({"sh", setup, psdriver_, registry_}), 0);
+    ASSERT_TRUE(demo_.Prepare(why)) << why;
   }
 
   // Starts psdriver with the printer pages and waits for the sheet; returns
   // the X window id.
-  std::string StartSheet(const std::string& frameName) {
-    const std::string frame = dir_.File(frameName);
-    setenv("PSDLG_FIRST_FRAME_FILE", frame.c_str(), 1);
-    out_ = dir_.File(frameName + ".out");
-    driver_ = x11_test::Start({"sh", "-c",
-                               "exec \"$0\" properties --printer DEMO --printer-pages --set snmpCommunity=public "
-                               "--diff > \"$1\" 2>&1",
-                               psdriver_, out_});
-    EXPECT_GT(driver_, 0);
-    if (!WaitForFile(frame, 30s)) {
-      ADD_FAILURE() << "the sheet never reached the screen; psdriver said: " << ReadFile(out_);
-      return {};
-    }
-    std::string ids;
-    EXPECT_EQ(Xdotool({"search", "--sync", "--onlyvisible", "--name", "."}, &ids), 0);
-    std::string id = ids.substr(0, ids.find('\n'));
-    EXPECT_EQ(Xdotool({"windowfocus", "--sync", id}), 0);
-    return id;
+  std::string StartSheet(const std::string& run) {
+    std::string why;
+    const x11_test::XWindow sheet = demo_.Start("--printer-pages --set snmpCommunity=public --diff", why, run);
+    if (sheet.id.empty()) ADD_FAILURE() << why;
+    return sheet.id;
   }
   // ctrl+Tab from Layout to the Consumables page (the sixth tab).
   void GoToConsumables() {
@@ -78,16 +52,13 @@ class PrinterPagesWindowTest : public ::testing::Test {
     }
   }
 
-  const std::string psdriver_ = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
-  test_support::TempDir dir_{"psdlg-x11-printer"};
-  std::string registry_, out_;
-  int driver_ = -1;
+  x11_test::DemoSheet demo_{"psdlg-x11-printer"};
   test_support::Watchdog watchdog_{std::chrono::seconds(150)};
 };
 
 TEST_F(PrinterPagesWindowTest, ConsumablesWithTheirBarsServedBySnmpd) {
   if (SnmpdAgent::FindSnmpd().empty()) GTEST_SKIP() << "snmpd is not installed (Debian package snmpd)";
-  const std::string printer = dir_.File("printer.json");
+  const std::string printer = demo_.Dir().File("printer.json");
   std::ofstream(printer) << R"({"scalars": {"disk": 1},
       "rows": [[1, "Fach 1", 400, 500, "Blatt", 2], [2, "Fach 2", 125, 500, "Blatt", 2],
                [3, "Mehrzweckfach", 0, 100, "Blatt", 2], [4, "Ausgabe oben", 180, 250, "Blatt", 3],
@@ -130,8 +101,8 @@ TEST_F(PrinterPagesWindowTest, ConsumablesWithTheirBarsServedBySnmpd) {
   ASSERT_EQ(clickPage(260, 139), 0);  // 1148, so that Return means OK
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(Xdotool({"key", "Return"}), 0);  // OK
-  EXPECT_EQ(x11_test::Reap(driver_), 0);
-  const std::string reply = ReadFile(out_);
+  EXPECT_EQ(demo_.Reap(), 0);
+  const std::string reply = demo_.Output();
   EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
   EXPECT_NE(reply.find("printerAddress"), std::string::npos) << "the address found for the port goes back: " << reply;
   EXPECT_NE(reply.find("optionalDisk=1"), std::string::npos) << "quick configuration fits the disk: " << reply;
@@ -179,8 +150,8 @@ TEST_F(PrinterPagesWindowTest, ASilentPrinterLeavesTheWindowPaintingWhileThePage
   auto after = x11_test::Screenshot(std::stoul(id), "psdlg-silent-2-no-information");
   ASSERT_TRUE(after.ok) << after.error;
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);  // Cancel
-  EXPECT_EQ(x11_test::Reap(driver_), 0);
-  const std::string reply = ReadFile(out_);
+  EXPECT_EQ(demo_.Reap(), 0);
+  const std::string reply = demo_.Output();
   EXPECT_NE(reply.find("Cancel"), std::string::npos) << "the Return pressed during the wait must not have been OK: "
                                                       << reply;
   net::CloseSocket(silent);
