@@ -22,10 +22,10 @@ using model::CodeTable;
 // Control ids of dialog 112, declared with its template.
 using namespace resources::ids::color_options;
 
-constexpr app::HelpId kHelpIds[] = {kDialog,      kSummaryFirst, 1281,      1282,         1283,         1284,
-                                    1285,         1286,          1287,      1288,         1289,         kSetList,
-                                    kSave,        kDelete,       kStandard, kSeparations, kIccMatching, kConfigureIcc,
-                                    kCrdMatching, kConfigureCrd, kHelp};
+constexpr app::HelpId kHelpIds[] = {
+    kDialog,       kIccLine,     kRgbLine,         kSimulationLine, kDestinationLine, kCrdLine,      kDefaultCrdLine,
+    kImageCrdLine, kTextCrdLine, kGraphicsCrdLine, kColorSpaceLine, kSetList,         kSave,         kDelete,
+    kStandard,     kSeparations, kIccMatching,     kConfigureIcc,   kCrdMatching,     kConfigureCrd, kHelp};
 
 constexpr std::size_t kSummaryNameChars = 18;  // stored names are cut to this in the summary
 constexpr std::size_t kSetNameChars = 31;      // colorSetName holds 31 characters
@@ -80,9 +80,9 @@ void CColorOptionsDlg::UpdateColorSummary() {
   const bool icc = IsDlgButtonChecked(kIccMatching) == 1;
   const bool crd = IsDlgButtonChecked(kCrdMatching) == 1;
   Enable(kConfigureIcc, icc);
-  for (int id = 1281; id <= 1283; ++id) Enable(id, icc);
+  for (int id : {kRgbLine, kSimulationLine, kDestinationLine}) Enable(id, icc);
   Enable(kConfigureCrd, crd);
-  for (int id = 1285; id <= 1289; ++id) Enable(id, crd);
+  for (int id : {kDefaultCrdLine, kImageCrdLine, kTextCrdLine, kGraphicsCrdLine, kColorSpaceLine}) Enable(id, crd);
 
   const SettingsRecord& r = context_.record;
   const ppd::PpdDatabase* db = context_.database;
@@ -96,19 +96,22 @@ void CColorOptionsDlg::UpdateColorSummary() {
     return ValueOrKein(text ? text : "");
   };
   const char* onOff[] = {"Deaktiviert", "Aktiviert"};
-  SetDlgItemText(1280, std::string("ICC-Farbanpassung:") + onOff[icc]);
-  SetDlgItemText(1281, "RGB Quelle: " + value("rgbSource", features::kStoredRgbSource, "RGBSource", model::RgbSourceTable));
-  SetDlgItemText(1282, "Simulation: " + value("colorSimulation", features::kStoredSimulation, "ColorSimul",
-                                               model::ColorSimulationTable));
-  SetDlgItemText(1283, "Ziel: " + value("destinationProfile", features::kStoredDestination, "DestinationProfile",
-                                         model::DestinationProfileTable));
-  SetDlgItemText(1284, std::string("CRD-Farbanpassung: ") + onOff[crd]);
-  SetDlgItemText(1285, "Standard-CRD: " + value("crdDefault", 0, "ColorRenderDict", model::ColorRenderDictTable));
-  SetDlgItemText(1286, "Bild-CRD: " + value("crdImages", 0, "ColorRenderDict", model::ColorRenderDictTable));
-  SetDlgItemText(1287, "Text-CRD: " + value("crdText", 0, "ColorRenderDict", model::ColorRenderDictTable));
-  SetDlgItemText(1288, "Grafik-CRD: " + value("crdGraphics", 0, "ColorRenderDict", model::ColorRenderDictTable));
-  SetDlgItemText(1289, "Farbabstand: " + value("crdColorSpace", features::kStoredColorSpace, "CRDColSpc",
-                                                model::CrdColorSpaceTable));
+  SetDlgItemText(kIccLine, std::string("ICC-Farbanpassung:") + onOff[icc]);
+  SetDlgItemText(kRgbLine,
+                 "RGB Quelle: " + value("rgbSource", features::kStoredRgbSource, "RGBSource", model::RgbSourceTable));
+  SetDlgItemText(kSimulationLine, "Simulation: " + value("colorSimulation", features::kStoredSimulation, "ColorSimul",
+                                                         model::ColorSimulationTable));
+  SetDlgItemText(kDestinationLine, "Ziel: " + value("destinationProfile", features::kStoredDestination,
+                                                    "DestinationProfile", model::DestinationProfileTable));
+  SetDlgItemText(kCrdLine, std::string("CRD-Farbanpassung: ") + onOff[crd]);
+  SetDlgItemText(kDefaultCrdLine,
+                 "Standard-CRD: " + value("crdDefault", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(kImageCrdLine, "Bild-CRD: " + value("crdImages", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(kTextCrdLine, "Text-CRD: " + value("crdText", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(kGraphicsCrdLine,
+                 "Grafik-CRD: " + value("crdGraphics", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(kColorSpaceLine, "Farbabstand: " + value("crdColorSpace", features::kStoredColorSpace, "CRDColSpc",
+                                                          model::CrdColorSpaceTable));
 }
 
 int CColorOptionsDlg::SelectTypedItem() {

@@ -16,11 +16,13 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int kCrdLists[] = {1400, 1401, 1402, 1403};
-constexpr const char* kCrdFields[] = {"crdDefault", "crdImages", "crdText", "crdGraphics"};
 using namespace resources::ids::crd;
 
-constexpr app::HelpId kHelpIds[] = {kDialog, 1400, 1401, 1402, 1403, kColorSpaceList, kLoad, kHelp};
+constexpr int kCrdLists[] = {kDefaultCrdList, kImageCrdList, kTextCrdList, kGraphicsCrdList};
+constexpr const char* kCrdFields[] = {"crdDefault", "crdImages", "crdText", "crdGraphics"};
+
+constexpr app::HelpId kHelpIds[] = {kDialog,          kDefaultCrdList, kImageCrdList, kTextCrdList,
+                                    kGraphicsCrdList, kColorSpaceList, kLoad,         kHelp};
 
 // The models of the colour line that take loaded colour-space files.
 constexpr const char* kColorSpaceModels[] = {"HALVOR-KVX CL2400", "HALVOR-KVX CL3500", "HALVOR-KVX CL4800"};

@@ -16,8 +16,8 @@ using namespace resources::ids::graphics_options;
 
 // 1263 is listed although the dialog has no such control.
 constexpr app::HelpId kHelpIds[] = {kDialog,     kDefaultHalftone, kHalftoneButton,  kPrintQuality, 1263,
-                                    kTonerSaver, kNegative,        kMirror,          kRotate0,      1268,
-                                    1269,        kRotate270,       kStandardMargins, kNoMargins,    kHelp};
+                                    kTonerSaver, kNegative,        kMirror,          kRotate0,      kRotate90,
+                                    kRotate180,  kRotate270,       kStandardMargins, kNoMargins,    kHelp};
 
 bool IsGreySet(int code) { return code == 3 || code == 6; }
 

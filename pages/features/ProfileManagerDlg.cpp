@@ -14,8 +14,10 @@ namespace {
 namespace ui = platform::ui;
 
 using namespace resources::ids::profile_manager;
+
 constexpr int kDescriptionChars = 64;
 
+// 1445 is listed although the dialog has no such control.
 constexpr app::HelpId kHelpIds[] = {kDialog, kDescription, kFile, kAdd, kDelete, kHelp, 1445};
 
 }  // namespace

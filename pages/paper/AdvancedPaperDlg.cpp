@@ -19,8 +19,8 @@ using app::OptionCombo;
 // Control ids of dialog 121, declared with its template.
 using namespace resources::ids::advanced_paper;
 
-constexpr app::HelpId kAdvancedHelpIds[] = {kDialog,  kCoverBox, kCoverList, kFirstBox,    kFirstList,
-                                            kLastBox, kLastList, 1466,       kAdvancedHelp};
+constexpr app::HelpId kAdvancedHelpIds[] = {kDialog,  kCoverBox, kCoverList,    kFirstBox,    kFirstList,
+                                            kLastBox, kLastList, kAdvancedBins, kAdvancedHelp};
 
 // One special page: its box, its list, its two record fields.
 struct SpecialPage {

@@ -19,8 +19,9 @@ namespace ui = platform::ui;
 // Control ids of dialog 192, declared with its template.
 using namespace resources::ids::custom_paper;
 
-constexpr app::HelpId kCustomHelpIds[] = {kDialog,      kCustomHelp, kFeedEdge, 1505,   kWidth, kHeight, kWidthRange,
-                                          kHeightRange, kInch,       1511,      kPoint, 1513,   1514};
+constexpr app::HelpId kCustomHelpIds[] = {kDialog, kCustomHelp,          kFeedEdge,      kFeedEdgeLabel, kWidth,
+                                          kHeight, kWidthRange,          kHeightRange,   kInch,          kMillimetre,
+                                          kPoint,  kPerpendicularOffset, kParallelOffset};
 
 constexpr int kLongEdgeFirst = 8;  // feedDirection: the long edge enters first
 constexpr int kDecimalDigits = 2;  // ValidateDigits mode: digits with one point
@@ -45,7 +46,7 @@ CCustomPaperDlg::CCustomPaperDlg(app::DriverContext& context, ui::Window* owner)
 const ui::MessageMap* CCustomPaperDlg::GetMessageMap() const {
   static const ui::MessageMap map = ui::MakeMessageMap<CCustomPaperDlg>({
       {kInch, ui::Notify::Clicked, &CCustomPaperDlg::OnInch},
-      {kInch + 1, ui::Notify::Clicked, &CCustomPaperDlg::OnMillimetre},
+      {kMillimetre, ui::Notify::Clicked, &CCustomPaperDlg::OnMillimetre},
       {kPoint, ui::Notify::Clicked, &CCustomPaperDlg::OnPoint},
       {kFeedEdge, ui::Notify::SelChange, &CCustomPaperDlg::OnFeedEdgeChanged},
   });

@@ -17,9 +17,9 @@ using app::OptionCombo;
 // Control ids of dialog 103, declared with its template.
 using namespace resources::ids::layout;
 
-constexpr app::HelpId kHelpIds[] = {kDialog,         kPortrait,     kLandscape,     kRotatedLandscape, kSimplex,
-                                    kLongEdge,       kShortEdge,    kPagesPerSheet, kBorders,          kStaple,
-                                    kOffsetStacking, kPreviewFrame, 1012,           kStapleGroup};
+constexpr app::HelpId kHelpIds[] = {kDialog,         kPortrait,     kLandscape,        kRotatedLandscape, kSimplex,
+                                    kLongEdge,       kShortEdge,    kPagesPerSheet,    kBorders,          kStaple,
+                                    kOffsetStacking, kPreviewFrame, kOrientationGroup, kStapleGroup};
 
 constexpr int kBooklet = 99;       // pagesPerSheet of booklet printing
 constexpr int kCustomPaper = 257;  // paperSize of the custom paper size

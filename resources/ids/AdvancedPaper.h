@@ -18,7 +18,9 @@ inline constexpr ControlId kLastBox{1464, K::CheckBox};
 inline constexpr ControlId kLastList{1465, K::DropDownList};
 inline constexpr ControlId kAdvancedHelp{1467, K::PushButton};
 
+inline constexpr ControlId kAdvancedBins{1466, K::PushButton};
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kCoverBox, kCoverList, kFirstBox, kFirstList, kLastBox, kLastList, kAdvancedHelp};
+inline constexpr ControlId kAll[] = {kCoverBox, kCoverList, kFirstBox,     kFirstList,
+                                     kLastBox,  kLastList,  kAdvancedHelp, kAdvancedBins};
 
 }  // namespace resources::ids::advanced_paper

@@ -14,7 +14,12 @@ inline constexpr ControlId kColorSpaceList{1404, K::DropDownList};
 inline constexpr ControlId kLoad{1405, K::PushButton};
 inline constexpr ControlId kHelp{1406, K::PushButton};
 
+inline constexpr ControlId kDefaultCrdList{1400, K::DropDownList};
+inline constexpr ControlId kImageCrdList{1401, K::DropDownList};
+inline constexpr ControlId kTextCrdList{1402, K::DropDownList};
+inline constexpr ControlId kGraphicsCrdList{1403, K::DropDownList};
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kColorSpaceList, kLoad, kHelp};
+inline constexpr ControlId kAll[] = {kColorSpaceList, kLoad,        kHelp,           kDefaultCrdList,
+                                     kImageCrdList,   kTextCrdList, kGraphicsCrdList};
 
 }  // namespace resources::ids::crd

@@ -19,7 +19,13 @@ inline constexpr ControlId kHeightRange{1509, K::Static};
 inline constexpr ControlId kInch{1510, K::RadioButton};
 inline constexpr ControlId kPoint{1512, K::RadioButton};
 
+inline constexpr ControlId kMillimetre{1511, K::RadioButton};
+inline constexpr ControlId kFeedEdgeLabel{1505, K::Static};
+inline constexpr ControlId kPerpendicularOffset{1513, K::Edit};
+inline constexpr ControlId kParallelOffset{1514, K::Edit};
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kCustomHelp, kFeedEdge, kWidth, kHeight, kWidthRange, kHeightRange, kInch, kPoint};
+inline constexpr ControlId kAll[] = {kCustomHelp,          kFeedEdge,      kWidth, kHeight,     kWidthRange,
+                                     kHeightRange,         kInch,          kPoint, kMillimetre, kFeedEdgeLabel,
+                                     kPerpendicularOffset, kParallelOffset};
 
 }  // namespace resources::ids::custom_paper

@@ -22,9 +22,11 @@ inline constexpr ControlId kStandardMargins{1271, K::RadioButton};
 inline constexpr ControlId kNoMargins{1272, K::RadioButton};
 inline constexpr ControlId kHelp{1273, K::PushButton};
 
+inline constexpr ControlId kRotate90{1268, K::RadioButton};
+inline constexpr ControlId kRotate180{1269, K::RadioButton};
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kDefaultHalftone, kHalftoneButton, kPrintQuality, kTonerSaver,
-                                     kNegative,        kMirror,         kRotate0,      kRotate270,
-                                     kStandardMargins, kNoMargins,      kHelp};
+inline constexpr ControlId kAll[] = {
+    kDefaultHalftone, kHalftoneButton,  kPrintQuality, kTonerSaver, kNegative, kMirror,   kRotate0,
+    kRotate270,       kStandardMargins, kNoMargins,    kHelp,       kRotate90, kRotate180};
 
 }  // namespace resources::ids::graphics_options

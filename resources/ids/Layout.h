@@ -24,9 +24,10 @@ inline constexpr ControlId kPreviewFrame{1010, K::GroupBox};
 inline constexpr ControlId kPreview{1011, K::Picture};
 inline constexpr ControlId kStapleGroup{1013, K::GroupBox};
 
+inline constexpr ControlId kOrientationGroup{1012, K::GroupBox};
 // Every id above, for the check that the template holds each with its kind.
-inline constexpr ControlId kAll[] = {kPortrait,     kLandscape,     kRotatedLandscape, kSimplex, kLongEdge,
-                                     kShortEdge,    kPagesPerSheet, kBorders,          kStaple,  kOffsetStacking,
-                                     kPreviewFrame, kPreview,       kStapleGroup};
+inline constexpr ControlId kAll[] = {
+    kPortrait, kLandscape, kRotatedLandscape, kSimplex,      kLongEdge, kShortEdge,   kPagesPerSheet,
+    kBorders,  kStaple,    kOffsetStacking,   kPreviewFrame, kPreview,  kStapleGroup, kOrientationGroup};
 
 }  // namespace resources::ids::layout
