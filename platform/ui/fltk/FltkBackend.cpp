@@ -22,7 +22,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/UserAction.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/fltk/Views.h"
 
 namespace platform::ui::fltk {
@@ -86,10 +86,14 @@ class FltkBackend final : public Backend {
     Fl::flush();
   }
 
-  void WindowChanged(Window&, Change what) override {
+  void WindowChanged(Window& window, Change what) override {
     dirty_ = true;
     if (what == Change::Focus) focusDirty_ = true;
+    if (what.IsItems())
+      if (auto* control = dynamic_cast<Control*>(&window))
+        for (auto& top : tops_) top->NoteItems(*control, what);
   }
+  void InputHandled() override { dirty_ = true; }
 
   int ShowMessageBox(const MessageBoxRequest& request) override;
   bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& path) override;
@@ -112,10 +116,9 @@ class FltkBackend final : public Backend {
     for (auto& top : tops_) top->Sync(redraw);
     if (focusDirty_ && !tops_.empty()) {
       focusDirty_ = false;
-      tops_.back()->ShowFocus(fltk::FocusControl());
+      tops_.back()->ShowFocus(FocusedControl());
     }
   }
-  void MarkDirty() { dirty_ = true; }
 
  private:
   std::vector<std::unique_ptr<TopView>> tops_;
@@ -450,38 +453,6 @@ std::string FromUtf8(std::string_view utf8) {
   std::string out;
   text::Utf8ToCp1252(utf8, out);  // a character the code page lacks ends the text there
   return out;
-}
-
-namespace {
-// Input reaches only the window in front, and only while it is enabled (a
-// modal-style wait disables it).
-bool BelongsToFront(Window& window) {
-  Window* top = &window;
-  while (top->GetParent()) top = top->GetParent();
-  return top == FrontWindow() && top->IsWindowEnabled();
-}
-}  // namespace
-
-void PostAction(std::uint64_t serial, std::function<void(Control&)> action) {
-  loop::MessageLoop::Current().PostTask([serial, action = std::move(action)] {
-    auto* control = dynamic_cast<Control*>(detail::FindWindowBySerial(serial));
-    if (!control || !BelongsToFront(*control)) return;
-    action(*control);
-    if (g_backend) g_backend->MarkDirty();  // a refused action must still undo what the widget showed
-  });
-}
-
-void PostFrontAction(std::function<void(Window&)> action) {
-  loop::MessageLoop::Current().PostTask([action = std::move(action)] {
-    if (Window* front = FrontWindow(); front && front->IsWindowEnabled()) action(*front);
-    if (g_backend) g_backend->MarkDirty();
-  });
-}
-
-Control* FocusControl() {
-  Window* focus = GetFocus();
-  if (auto* edit = dynamic_cast<ComboEdit*>(focus)) return edit->Combo();
-  return dynamic_cast<Control*>(focus);
 }
 
 void NoteFrameDrawn() {
