@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <FL/Fl.H>
@@ -16,9 +17,11 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/loop/MessageLoop.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/StartupTrace.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
@@ -58,7 +61,9 @@ class FltkBackend final : public Backend {
   }
 
   void ModalStarted(Window& window) override {
+    shell::TraceMark("first page built");
     auto top = std::make_unique<TopView>(window);
+    shell::TraceMark("widgets built");
     Fl_Double_Window* w = top->FlWindow();
     // Centred over the window below it, else on the screen.
     int cx = Fl::w() / 2, cy = Fl::h() / 2;
@@ -465,6 +470,7 @@ void NoteFrameDrawn() {
   }
   XSync(fl_display, False);  // the frame is on the screen, not only in the request queue
   noted = true;
+  shell::TraceMark("first frame");
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   if (FILE* out = std::fopen(file, "w")) {
@@ -488,14 +494,24 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
     error = "no display: DISPLAY is not set (a UI script runs without one: PSDLG_UI=headless, PSDLG_SCRIPT=file)";
     return nullptr;
   }
-  if (!fl_display) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-      error = std::string("cannot open the display \"") + name + "\"";
-      return nullptr;
+  // Fontconfig reads its configuration and font caches (most of the dialog
+  // font's cost) on a thread of its own while the display opens.
+  struct FontconfigInit {
+    std::thread thread{[] { FcInit(); }};
+    ~FontconfigInit() { thread.join(); }
+  };
+  {
+    FontconfigInit fontconfig;
+    if (!fl_display) {
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) {
+        error = std::string("cannot open the display \"") + name + "\"";
+        return nullptr;
+      }
+      fl_open_display(display);
     }
-    fl_open_display(display);
   }
+  shell::TraceMark("display open");
   Fl::set_font(FL_HELVETICA, kDialogFont);
   FL_NORMAL_SIZE = kDialogFontSize;
   Fl::background(0xC0, 0xC0, 0xC0);
@@ -523,6 +539,7 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
   int baseX = (static_cast<int>(letters) / 26 + 1) / 2;
   int baseY = fl_height();
   SetDialogBaseUnits(baseX, baseY);
+  shell::TraceMark("dialog font measured");
   return std::make_unique<FltkBackend>();
 }
 
