@@ -6,10 +6,9 @@
 // peak resident memory of each process. Targets: under 60 ms, under 15 MB
 // per process.
 //
-// psdlg's own peak is taken by starting it through this program (PSDLG_PATH
-// names this program, which runs the real psdlg and reads its usage);
-// psdriver's is the larger one the kernel reports for psdriver and the
-// processes it waited for, so it is given as "at most".
+// The memory figure is the peak of the larger of the two processes: the
+// kernel reports psdriver's peak together with those of the processes it
+// waited for (psdlg), so both stay under it.
 //
 // usage: bench_headless_round_trip [RUNS]   (default 21)
 #include <sys/resource.h>
@@ -73,15 +72,9 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Started by psdriver in place of psdlg: run the real one, note its peak.
-  if (const char* real = std::getenv("BENCH_REAL_PSDLG")) {
-    Run run = Start({real});
-    if (const char* report = std::getenv("BENCH_PSDLG_REPORT")) std::ofstream(report) << run.peakKib << "\n";
-    return run.status < 0 ? 1 : run.status;
-  }
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
   const std::string bin = PSDLG_BINARY_DIR, source = PSDLG_SOURCE_DIR;
-  const std::string psdriver = bin + "/psdriver/psdriver", psdlg = bin + "/psdlg/psdlg";
+  const std::string psdriver = bin + "/psdriver/psdriver";
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("psdlg-round-trip-" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(dir + "/dde");
@@ -99,7 +92,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> command = {psdriver, "properties", "--printer", "DEMO", "--script",
                                             source + "/tools/demo.script", "--diff"};
   std::vector<double> ms;
-  std::vector<long> bothKib, psdlgKib;
+  std::vector<long> bothKib;
   for (int i = 0; i < runs; ++i) {
     Run run = Start(command);
     if (run.status != 0) {
@@ -109,25 +102,14 @@ int main(int argc, char** argv) {
     ms.push_back(run.ms);
     bothKib.push_back(run.peakKib);
   }
-  // Memory of psdlg alone, through this program standing in for it.
-  const std::string report = dir + "/psdlg-peak";
-  setenv("PSDLG_PATH", std::filesystem::absolute(argv[0]).c_str(), 1);
-  setenv("BENCH_REAL_PSDLG", psdlg.c_str(), 1);
-  setenv("BENCH_PSDLG_REPORT", report.c_str(), 1);
-  for (int i = 0; i < std::min(runs, 5); ++i) {
-    if (Start(command).status != 0) break;
-    long kib = 0;
-    if (std::ifstream in(report); in >> kib) psdlgKib.push_back(kib);
-  }
   std::filesystem::remove_all(dir);
   std::vector<double> ms2 = ms;
   std::sort(ms2.begin(), ms2.end());
   const double both = *std::max_element(bothKib.begin(), bothKib.end()) / 1024.0;
-  const double own = psdlgKib.empty() ? 0.0 : *std::max_element(psdlgKib.begin(), psdlgKib.end()) / 1024.0;
   std::printf("headless round trip (psdriver properties --printer DEMO --script demo.script --diff), %d runs:\n", runs);
   std::printf("  wall time: min %.1f ms   median %.1f ms   max %.1f ms   target under 60 ms: %s\n", ms2.front(),
               Median(ms), ms2.back(), Median(ms) < 60.0 ? "met" : "missed");
-  std::printf("  peak resident memory: psdlg %.1f MB; psdriver at most %.1f MB   target under 15 MB each: %s\n", own,
-              both, std::max(own, both) < 15.0 ? "met" : "missed");
+  std::printf("  peak resident memory of the larger process (psdriver or psdlg): %.1f MB   target under 15 MB each: %s\n",
+              both, both < 15.0 ? "met" : "missed");
   return 0;
 }

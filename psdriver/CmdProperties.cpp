@@ -191,43 +191,29 @@ int PropertiesCommand(const Args& args) {
   Options o;
   std::string error;
   if (!Parse(args, o, error)) return UsageError(error + "\nusage: psdriver " + kUsage);
-  // psdlg starts first: its start (the window system's above all) takes far
-  // longer than building the record, which happens meanwhile. The errors are
-  // still reported in their order: the record, the script, psdlg.
+  SettingsRecord sent;
+  if (int status = BuildRecord(o, sent); status != kExitOk) return status;
+  shell::TraceMark("record built");
+
   std::vector<std::pair<std::string, std::string>> environment;
-  std::string scriptError, findError, startError;
   if (!o.script.empty()) {
     std::string script;
-    if (platform::file::ReadRegularFile(o.script.c_str(), script, scriptError)) {
-      environment.emplace_back("PSDLG_UI", "headless");
-      environment.emplace_back("PSDLG_SCRIPT", std::filesystem::absolute(o.script).string());
-    }
+    if (!platform::file::ReadRegularFile(o.script.c_str(), script, error))
+      return UsageError("cannot read script " + o.script + " (" + error + ")");
+    environment.emplace_back("PSDLG_UI", "headless");
+    environment.emplace_back("PSDLG_SCRIPT", std::filesystem::absolute(o.script).string());
   }
-  const bool scriptOk = o.script.empty() || environment.size() == 2;
-  std::string psdlgPath = scriptOk ? FindPsdlg(findError) : std::string();
-  shell::ChildProcess psdlg;
-  const bool started = !psdlgPath.empty() && psdlg.Start(psdlgPath, environment, startError);
-  if (started) shell::TraceMark("psdlg started");
-
-  SettingsRecord sent;
-  if (int status = BuildRecord(o, sent); status != kExitOk) {
-    if (started) {  // it has received nothing and shown nothing
-      int ignored = 0;
-      psdlg.Kill();
-      psdlg.Wait(-1, ignored);
-    }
-    return status;
-  }
-  shell::TraceMark("record built");
-  if (!scriptOk) return UsageError("cannot read script " + o.script + " (" + scriptError + ")");
+  std::string psdlgPath = FindPsdlg(error);
   if (psdlgPath.empty()) {
-    std::fprintf(stderr, "psdriver: %s\n", findError.c_str());
+    std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;
   }
-  if (!started) {
-    std::fprintf(stderr, "psdriver: %s\n", startError.c_str());
+  shell::ChildProcess psdlg;
+  if (!psdlg.Start(psdlgPath, environment, error)) {
+    std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;
   }
+  shell::TraceMark("psdlg started");
 
   // The exchange: connect, hold the advise loop, poke the record, wait for
   // the reply, disconnect.
@@ -253,12 +239,14 @@ int PropertiesCommand(const Args& args) {
     }
     client.Disconnect();
   }
+  shell::TraceMark("conversation over");
   if (!ended && !psdlg.Wait(kExitWaitMs, exitStatus)) {
     psdlg.Kill();
     psdlg.Wait(-1, exitStatus);
     std::fprintf(stderr, "psdriver: psdlg did not end after the conversation; killed\n");
   }
 
+  shell::TraceMark("psdlg ended");
   if (otherSheet) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;
