@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,7 +98,18 @@ std::string PpdCopy(const Setup& setup, std::size_t index) {
 Setup& TheSetup() {
   static Setup setup = [] {
     Setup s;
-    s.dir = fs::temp_directory_path() / ("psdlg-sheet-" + std::to_string(std::random_device()()));
+    // One folder per process, named after it; libFuzzer's jobs end without
+    // running exit handlers, so folders of processes that are gone are
+    // removed here.
+    const std::string self = fs::read_symlink("/proc/self").string();
+    std::error_code ignored;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::temp_directory_path(), ignored)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("psdlg-sheet-", 0) == 0 && !fs::exists("/proc/" + name.substr(12), ignored))
+        fs::remove_all(e.path(), ignored);
+    }
+    s.dir = fs::temp_directory_path() / ("psdlg-sheet-" + self);
+    fs::remove_all(s.dir, ignored);
     fs::create_directories(s.dir);
     for (std::size_t i = 0; i < kPpdCount; ++i)
       fs::copy_file(fs::path(PSDLG_SOURCE_DIR) / kPpds[i], PpdCopy(s, i), fs::copy_options::overwrite_existing);
