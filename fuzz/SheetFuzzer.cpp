@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DriverApp.h"
+#include "psdlg/DriverApp.h"
 #include "link/RecordText.h"
 #include "link/SettingsRecord.h"
 #include "platform/loop/MessageLoop.h"

@@ -134,7 +134,7 @@ bool LoadColorSet(SettingsRecord& record) {
   std::string path = ColorSetKeyPath(record);
   if (path.empty()) return false;
   reg::RegKey key;
-  if (key.Create(path, reg::RegAccess::Full) != reg::kRegOk) return false;
+  if (key.Open(path, reg::RegAccess::Read) != reg::kRegOk) return false;
   ColorSetRecord set;
   if (!QueryStoredSet(key, record.GetText("colorSetName"), set)) return false;
   ApplyColorSetRecord(record, set);
