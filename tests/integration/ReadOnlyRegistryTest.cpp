@@ -120,6 +120,36 @@ TEST_F(ReadOnlyRegistryTest, EveryProgramReadsIt) {
   ExpectFileUnchanged();
 }
 
+TEST_F(ReadOnlyRegistryTest, AStoredColourSetIsRead) {
+  // The administrator (this process, which may still write) stores a colour
+  // set for DEMO: a 188-byte value, the name first, then the set's words.
+  std::string set(188, '\0');
+  set.replace(0, 8, "MeinSatz");
+  auto word = [&set](std::size_t at, int value) {
+    set[at] = static_cast<char>(value & 0xFF);
+    set[at + 1] = static_cast<char>(value >> 8);
+  };
+  word(170, 102);  // rgbSource
+  word(184, 126);  // crdColorSpace
+  std::string hex;
+  for (unsigned char c : set) hex += (hex.empty() ? "" : ",") + std::string(1, "0123456789abcdef"[c >> 4]) +
+                                     "0123456789abcdef"[c & 15];
+  std::ofstream(home_ + "/set.reg") << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print"
+                                       "\\Printers\\DEMO\\Color Profiles]\n\"MeinSatz\"=hex:" << hex << "\n";
+  Outcome import = test_support::RunShell("PSDLG_REGISTRY=" + registry_ + " " + kPsdriver + " reg import " + home_ +
+                                          "/set.reg 2>&1");
+  ASSERT_EQ(import.status, 0) << import.out;
+  before_ = ReadFile(registry_);
+
+  // The Features page loads the set named in the record from the registry.
+  std::ofstream(home_ + "/features.script") << "page \"Funktionen\"\nok\n";
+  Outcome sheet = Run(kPsdriver + " properties --printer DEMO --set colorSetCode=0 --set colorSetName=MeinSatz --script " +
+                      home_ + "/features.script --dump");
+  EXPECT_NE(sheet.out.find("rgbSource=102"), std::string::npos) << sheet.out << sheet.err;
+  EXPECT_NE(sheet.out.find("crdColorSpace=126"), std::string::npos) << sheet.out << sheet.err;
+  ExpectFileUnchanged();
+}
+
 TEST_F(ReadOnlyRegistryTest, EveryWriteFailsAndChangesNothing) {
   std::ofstream(home_ + "/new.reg") << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Neu]\n\"Wert\"=\"1\"\n";
   const struct {
