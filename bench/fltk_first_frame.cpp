@@ -1,9 +1,15 @@
-// Start-to-first-frame of psdlg's sheet with the FLTK back end: psdriver
-// starts psdlg on the demo printer (demo PPD) on a private Xvfb server, and
-// the back end notes when the first frame of the sheet has reached the X
-// server (PSDLG_FIRST_FRAME_FILE). The time runs from starting psdriver, so
-// it also holds psdriver's own start and the hand-over of the record: an
-// upper bound of psdlg's start to first frame. Target: median under 100 ms.
+// Start-to-first-frame of psdlg's sheet with the FLTK back end, beside the
+// toolkit's own cost: psdriver starts psdlg on the demo printer (demo PPD)
+// on a private Xvfb server, and the back end notes when the first frame of
+// the sheet has reached the X server (PSDLG_FIRST_FRAME_FILE). The time runs
+// from starting psdriver, so it also holds psdriver's own start and the
+// hand-over of the record. In the same run, alternating with it, a bare FLTK
+// program (one window, exit on its first frame: bench_bare_window) is started
+// the same way. Target: the sheet's median at most 1.15 times the bare
+// window's.
+//
+// Each sheet run also collects the start-up marks of both programs
+// (PSDLG_TRACE_FILE) and prints their medians, from starting psdriver.
 //
 // usage: bench_fltk_first_frame [RUNS]   (default 21)
 #include <sys/stat.h>
@@ -15,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,30 +72,87 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
+  const std::string trace = dir + "/trace";
+  const std::string bare = bin + "/bench/bench_bare_window";
+  // One start to a first frame; 0 when no frame came.
+  long long start = 0;
+  auto timeRun = [&](const std::vector<std::string>& command, bool closeWithEscape) -> double {
     std::filesystem::remove(frame);
-    long long start = NowNs();
-    int driver = x11_test::Start({"sh", "-c", "exec \"$0\" properties --printer DEMO > /dev/null", psdriver});
+    start = NowNs();
+    int child = x11_test::Start(command);
     long long shown = ReadFrameTime(frame, std::chrono::seconds(20));
-    // Close the sheet with Escape (Cancel) and let both programs end.
-    std::string ids;
-    x11_test::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "."}, &ids);
-    std::string id = ids.substr(0, ids.find('\n'));
-    if (!id.empty()) x11_test::Run({"xdotool", "windowfocus", "--sync", id, "key", "Escape"});
-    x11_test::Reap(driver);
-    if (shown == 0) {
+    if (closeWithEscape) {  // Cancel, and let both programs end
+      std::string ids;
+      x11_test::Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "."}, &ids);
+      std::string id = ids.substr(0, ids.find('\n'));
+      if (!id.empty()) x11_test::Run({"xdotool", "windowfocus", "--sync", id, "key", "Escape"});
+    }
+    x11_test::Reap(child);
+    return shown == 0 ? 0.0 : (shown - start) / 1e6;
+  };
+
+  std::vector<double> ms, bareMs;
+  std::map<std::string, std::vector<double>> marks;  // "program what" -> ms from starting psdriver
+  for (int i = 0; i < runs; ++i) {
+    std::filesystem::remove(trace);
+    setenv("PSDLG_TRACE_FILE", trace.c_str(), 1);
+    double b = timeRun({"sh", "-c", "exec \"$0\"", bare}, false);
+    unsetenv("PSDLG_TRACE_FILE");
+    if (std::ifstream in(trace); in) {
+      long long ns = 0;
+      if (in >> ns) marks["bench_bare_window start"].push_back((ns - start) / 1e6);
+    }
+    marks["bench_bare_window first frame"].push_back(b);
+    if (b == 0.0) {
+      std::fprintf(stderr, "run %d: the bare window showed no frame within 20 s\n", i + 1);
+      return 1;
+    }
+    bareMs.push_back(b);
+    std::filesystem::remove(trace);
+    setenv("PSDLG_TRACE_FILE", trace.c_str(), 1);
+    double m = timeRun({"sh", "-c", "exec \"$0\" properties --printer DEMO > /dev/null", psdriver}, true);
+    unsetenv("PSDLG_TRACE_FILE");
+    if (m == 0.0) {
       std::fprintf(stderr, "run %d: no frame within 20 s\n", i + 1);
       return 1;
     }
-    ms.push_back((shown - start) / 1e6);
+    ms.push_back(m);
+    std::ifstream in(trace);
+    std::string line;
+    std::vector<std::pair<long long, std::string>> lines;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      long long ns = 0;
+      std::string program, what;
+      fields >> ns >> program;
+      std::getline(fields, what);
+      lines.emplace_back(ns, program + what);
+    }
+    for (const auto& [ns, label] : lines) marks[label].push_back((ns - start) / 1e6);
   }
   std::filesystem::remove_all(dir);
-  std::vector<double> sorted = ms;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> sorted = ms, bareSorted = bareMs;
   std::sort(sorted.begin(), sorted.end());
-  double median = sorted[sorted.size() / 2];
-  std::printf("psdlg start to first frame of the sheet (demo printer), %d runs:\n", runs);
-  std::printf("  min %.1f ms   median %.1f ms   max %.1f ms\n", sorted.front(), median, sorted.back());
-  std::printf("  target: median under 100 ms: %s\n", median < 100.0 ? "met" : "missed");
+  std::sort(bareSorted.begin(), bareSorted.end());
+  const double sheet = median(ms), bareMedian = median(bareMs), ratio = sheet / bareMedian;
+  std::printf("start to first frame, %d runs each, alternating:\n", runs);
+  std::printf("  bare FLTK window:            min %.1f ms   median %.1f ms   max %.1f ms\n", bareSorted.front(),
+              bareMedian, bareSorted.back());
+  std::printf("  psdriver + psdlg sheet (DEMO): min %.1f ms   median %.1f ms   max %.1f ms\n", sorted.front(), sheet,
+              sorted.back());
+  std::printf("  ratio sheet / bare: %.2f   target: at most 1.15: %s\n", ratio, ratio <= 1.15 ? "met" : "missed");
+  std::vector<std::pair<double, std::string>> order;
+  for (const auto& [label, values] : marks) order.emplace_back(median(values), label);
+  std::sort(order.begin(), order.end());
+  std::printf("start-up marks (median ms from starting psdriver; step from the mark before):\n");
+  double before = 0.0;
+  for (const auto& [at, label] : order) {
+    std::printf("  %7.1f  %+6.1f  %s\n", at, at - before, label.c_str());
+    before = at;
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "model/PpdPath.h"
 #include "link/DriverLink.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/StartupTrace.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/PropertySheet.h"
 #include "ppd/PpdImage.h"
@@ -43,6 +44,7 @@ bool CDriverApp::InitInstance() {
   // (The 3-D controls and the control container need no switching on here.)
   if (!DriverLink::ReceiveSettings(ownerWindow_, context_.record)) return false;  // nothing shown, nothing sent
   received_ = context_.record;
+  platform::shell::TraceMark("record received");
   switch (RunSheet()) {
     case ui::kIdOk:
       DriverLink::ReplyOk(context_.record);
@@ -64,9 +66,11 @@ int CDriverApp::RunSheet() {
   const ppd::PpdDatabase* database = ppd::PpdCache::Load(platform::text::Cp1252ToUtf8(path).c_str());
   if (!database) return 0;
   context_.database = database;
+  platform::shell::TraceMark("PPD loaded");
 
   CDriverSheet sheet(context_, nullptr);  // the driver's window belongs to another process
   context_.record.SetInt("colorDevice", database->colorDevice != 0 ? 1 : 0);
+  platform::shell::TraceMark("sheet built");
   return sheet.DoModal();
 }
 

@@ -8,15 +8,18 @@
 
 #include "psdlg/DriverApp.h"
 #include "link/DriverLink.h"
+#include "platform/shell/StartupTrace.h"
 #include "psdlg/UiChoice.h"
 
 int main() {
+  platform::shell::TraceMark("start");
   psdlg::UiChoice ui;
   std::string error;
   if (!psdlg::ChooseUi(ui, error)) {
     std::fprintf(stderr, "psdlg: %s\n", error.c_str());
     return 1;
   }
+  platform::shell::TraceMark("back end ready");
   int status = 0;
   {
     CDriverApp app;

@@ -16,6 +16,7 @@
 #include "platform/dde/Dde.h"
 #include "platform/shell/ChildProcess.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/StartupTrace.h"
 #include "psdriver/Command.h"
 #include "psdriver/PrinterLookup.h"
 #include "psdriver/PrinterSettings.h"
@@ -179,7 +180,10 @@ bool ConnectToPsdlg(dde::DdeClient& client, shell::ChildProcess& psdlg, int& exi
       error = "psdlg's service did not appear within 5 s (" + error + ")";
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // psdlg registers its service as soon as its window system is ready:
+    // a short pause between tries keeps the hand-over from waiting long
+    // after that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
@@ -189,6 +193,7 @@ int PropertiesCommand(const Args& args) {
   if (!Parse(args, o, error)) return UsageError(error + "\nusage: psdriver " + kUsage);
   SettingsRecord sent;
   if (int status = BuildRecord(o, sent); status != kExitOk) return status;
+  shell::TraceMark("record built");
 
   std::vector<std::pair<std::string, std::string>> environment;
   if (!o.script.empty()) {
@@ -208,6 +213,7 @@ int PropertiesCommand(const Args& args) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;
   }
+  shell::TraceMark("psdlg started");
 
   // The exchange: connect, hold the advise loop, poke the record, wait for
   // the reply, disconnect.
@@ -218,12 +224,14 @@ int PropertiesCommand(const Args& args) {
   bool gotReply = false;
   bool otherSheet = false;
   if (ConnectToPsdlg(client, psdlg, exitStatus, ended, otherSheet, error)) {
+    shell::TraceMark("connected");
     LinkMessage message = LinkMessage::Make(0, kDriverWindow, sent);
     if (!client.StartAdvise("Data", "ZQPSFMT", kTransactionMs)) {
       error = "psdlg did not take the advise loop";
     } else if (!client.Poke("Data", "ZQPSFMT", message.Data(), LinkMessage::kSize, kTransactionMs)) {
       error = "psdlg did not take the record";
     } else {
+      shell::TraceMark("record handed over");
       // The user may take as long as they like; the reply ends the wait, and
       // so does psdlg closing the conversation or ending.
       while (!gotReply && client.Connected()) gotReply = client.WaitAdvise(reply, 1000);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/shell/StartupTrace.h"
 #include "psdriver/Command.h"
 
 namespace psdriver {
@@ -40,6 +41,7 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace psdriver;
+  platform::shell::TraceMark("start");
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::printf("psdriver %s\n", PSDLG_VERSION);
     return kExitOk;

@@ -48,6 +48,10 @@ class Backend {
   virtual void ModalEnded(Window& window) {}
   // A window's state changed (for back ends that mirror it into widgets).
   virtual void WindowChanged(Window& window, Change what) {}
+  // A user action that the back end passed on through Input.h has run, or
+  // was refused: the widgets are brought back to the model (a refused action
+  // must undo what a widget already shows).
+  virtual void InputHandled() {}
   // Shows a message box; returns the id of the chosen button (kIdOk,
   // kIdCancel, kIdYes, kIdNo).
   virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;

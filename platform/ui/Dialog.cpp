@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/loop/MessageLoop.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Ui.h"
 
 namespace platform::ui {
@@ -153,25 +153,16 @@ void Dialog::EndDialog(int result) {
 }
 
 int Dialog::DoModal() {
-  auto& loop = loop::MessageLoop::Current();
   WindowRef hadFocus(GetFocus());
   ended_ = false;
   result_ = 0;
   running_ = true;
   Create(nullptr, 0, 0);
-  detail::PushModal(this);
-  if (OnInitDialog() && !ended_) {
-    if (Control* first = FirstFocusControl()) first->SetFocus();
-  }
-  CurrentBackend().ModalStarted(*this);
-  bool finished = ended_;
-  if (!finished) {
-    detail::EnterModalLoop(this, loop.Depth() + 1);
-    finished = loop.RunUntil([this] { return ended_; });
-  }
-  int result = finished ? result_ : kModalQuit;
-  CurrentBackend().ModalEnded(*this);
-  detail::PopModal(this);
+  int result = detail::RunModal(*this, [this] {
+    if (OnInitDialog() && !ended_) {
+      if (Control* first = FirstFocusControl()) first->SetFocus();
+    }
+  }, ended_, result_);
   running_ = false;
   DestroyControls();
   if (Window* back = hadFocus.Get(); back && !GetFocus()) back->SetFocus();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/loop/MessageLoop.h"
+#include "platform/ui/ModalRun.h"
 #include "platform/ui/Ui.h"
 
 namespace platform::ui {
@@ -128,7 +128,6 @@ void PropertySheet::EndDialog(int result) {
 }
 
 int PropertySheet::DoModal() {
-  auto& loop = loop::MessageLoop::Current();
   WindowRef hadFocus(GetFocus());
   ended_ = false;
   result_ = 0;
@@ -140,21 +139,12 @@ int PropertySheet::DoModal() {
     page->parent_ = this;
     page->shown_ = false;
   }
-  detail::PushModal(this);
-  if (!pages_.empty()) {
+  int result = detail::RunModal(*this, [this] {
+    if (pages_.empty()) return;
     int start = std::clamp(startPage_, 0, static_cast<int>(pages_.size()) - 1);
     if (GetFocus()) detail::SetFocusWindow(nullptr);
     ShowPage(start);
-  }
-  CurrentBackend().ModalStarted(*this);
-  bool finished = ended_;
-  if (!finished) {
-    detail::EnterModalLoop(this, loop.Depth() + 1);
-    finished = loop.RunUntil([this] { return ended_; });
-  }
-  int result = finished ? result_ : kModalQuit;
-  CurrentBackend().ModalEnded(*this);
-  detail::PopModal(this);
+  }, ended_, result_);
   running_ = false;
   detail::ClearFocusIfWithin(this);
   for (PropertyPage* page : pages_) {

@@ -195,7 +195,7 @@ int Control::InsertString(int index, std::string_view text) {
   if (index < 0 || index > static_cast<int>(items_.size())) return kListError;
   items_.insert(items_.begin() + index, ListItem{std::string(text), 0});
   if (curSel_ >= index) ++curSel_;
-  Changed(Change::Items);
+  Changed(Change(Change::ItemInserted, index));
   return index;
 }
 
@@ -206,7 +206,7 @@ int Control::DeleteString(int index) {
     curSel_ = -1;
   else if (curSel_ > index)
     --curSel_;
-  Changed(Change::Items);
+  Changed(Change(Change::ItemDeleted, index));
   return static_cast<int>(items_.size());
 }
 

@@ -21,7 +21,22 @@ class Control;
 
 // What changed on a window; back ends that show windows mirror it.
 // Children: a dialog or page created or destroyed its controls.
-enum class Change { Text, Enabled, Visible, Check, Items, Selection, Range, Position, Rect, Bitmap, Focus, Children };
+// A list reports one inserted or deleted item with its index (ItemInserted,
+// ItemDeleted), so a back end updates that one line; Items means the whole
+// list may differ (it was emptied).
+struct Change {
+  enum Kind {
+    Text, Enabled, Visible, Check, Items, ItemInserted, ItemDeleted, Selection, Range, Position, Rect, Bitmap,
+    Focus, Children
+  };
+  Change(Kind kind, int index = -1) : what(kind), item(index) {}  // NOLINT: a kind alone is a change
+  bool operator==(Kind kind) const { return what == kind; }
+  // Whether the list's items changed (one or all).
+  bool IsItems() const { return what == Items || what == ItemInserted || what == ItemDeleted; }
+
+  Kind what;
+  int item;  // ItemInserted / ItemDeleted: the item's index; -1 otherwise
+};
 
 // A picture's pixels (bitmaps are drawn by code or read from small files).
 struct Bitmap {

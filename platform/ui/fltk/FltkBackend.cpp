@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include <FL/Fl.H>
@@ -16,13 +17,15 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/loop/MessageLoop.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/StartupTrace.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/UserAction.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/fltk/Views.h"
 
 namespace platform::ui::fltk {
@@ -58,7 +61,9 @@ class FltkBackend final : public Backend {
   }
 
   void ModalStarted(Window& window) override {
+    shell::TraceMark("first page built");
     auto top = std::make_unique<TopView>(window);
+    shell::TraceMark("widgets built");
     Fl_Double_Window* w = top->FlWindow();
     // Centred over the window below it, else on the screen.
     int cx = Fl::w() / 2, cy = Fl::h() / 2;
@@ -86,10 +91,14 @@ class FltkBackend final : public Backend {
     Fl::flush();
   }
 
-  void WindowChanged(Window&, Change what) override {
+  void WindowChanged(Window& window, Change what) override {
     dirty_ = true;
     if (what == Change::Focus) focusDirty_ = true;
+    if (what.IsItems())
+      if (auto* control = dynamic_cast<Control*>(&window))
+        for (auto& top : tops_) top->NoteItems(*control, what);
   }
+  void InputHandled() override { dirty_ = true; }
 
   int ShowMessageBox(const MessageBoxRequest& request) override;
   bool ShowOpenFileDialog(const OpenFileRequest& request, std::string& path) override;
@@ -112,10 +121,9 @@ class FltkBackend final : public Backend {
     for (auto& top : tops_) top->Sync(redraw);
     if (focusDirty_ && !tops_.empty()) {
       focusDirty_ = false;
-      tops_.back()->ShowFocus(fltk::FocusControl());
+      tops_.back()->ShowFocus(FocusedControl());
     }
   }
-  void MarkDirty() { dirty_ = true; }
 
  private:
   std::vector<std::unique_ptr<TopView>> tops_;
@@ -452,38 +460,6 @@ std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
-namespace {
-// Input reaches only the window in front, and only while it is enabled (a
-// modal-style wait disables it).
-bool BelongsToFront(Window& window) {
-  Window* top = &window;
-  while (top->GetParent()) top = top->GetParent();
-  return top == FrontWindow() && top->IsWindowEnabled();
-}
-}  // namespace
-
-void PostAction(std::uint64_t serial, std::function<void(Control&)> action) {
-  loop::MessageLoop::Current().PostTask([serial, action = std::move(action)] {
-    auto* control = dynamic_cast<Control*>(detail::FindWindowBySerial(serial));
-    if (!control || !BelongsToFront(*control)) return;
-    action(*control);
-    if (g_backend) g_backend->MarkDirty();  // a refused action must still undo what the widget showed
-  });
-}
-
-void PostFrontAction(std::function<void(Window&)> action) {
-  loop::MessageLoop::Current().PostTask([action = std::move(action)] {
-    if (Window* front = FrontWindow(); front && front->IsWindowEnabled()) action(*front);
-    if (g_backend) g_backend->MarkDirty();
-  });
-}
-
-Control* FocusControl() {
-  Window* focus = GetFocus();
-  if (auto* edit = dynamic_cast<ComboEdit*>(focus)) return edit->Combo();
-  return dynamic_cast<Control*>(focus);
-}
-
 void NoteFrameDrawn() {
   static bool noted = false;
   if (noted) return;
@@ -494,6 +470,7 @@ void NoteFrameDrawn() {
   }
   XSync(fl_display, False);  // the frame is on the screen, not only in the request queue
   noted = true;
+  shell::TraceMark("first frame");
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   if (FILE* out = std::fopen(file, "w")) {
@@ -517,14 +494,24 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
     error = "no display: DISPLAY is not set (a UI script runs without one: PSDLG_UI=headless, PSDLG_SCRIPT=file)";
     return nullptr;
   }
-  if (!fl_display) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-      error = std::string("cannot open the display \"") + name + "\"";
-      return nullptr;
+  // Fontconfig reads its configuration and font caches (most of the dialog
+  // font's cost) on a thread of its own while the display opens.
+  struct FontconfigInit {
+    std::thread thread{[] { FcInit(); }};
+    ~FontconfigInit() { thread.join(); }
+  };
+  {
+    FontconfigInit fontconfig;
+    if (!fl_display) {
+      Display* display = XOpenDisplay(nullptr);
+      if (!display) {
+        error = std::string("cannot open the display \"") + name + "\"";
+        return nullptr;
+      }
+      fl_open_display(display);
     }
-    fl_open_display(display);
   }
+  shell::TraceMark("display open");
   Fl::set_font(FL_HELVETICA, kDialogFont);
   FL_NORMAL_SIZE = kDialogFontSize;
   Fl::background(0xC0, 0xC0, 0xC0);
@@ -552,6 +539,7 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
   int baseX = (static_cast<int>(letters) / 26 + 1) / 2;
   int baseY = fl_height();
   SetDialogBaseUnits(baseX, baseY);
+  shell::TraceMark("dialog font measured");
   return std::make_unique<FltkBackend>();
 }
 

@@ -1,14 +1,12 @@
 // Widgets that show the window model: one view per control, one per modal
 // window (the property sheet or a dialog). A view never changes the model
-// from inside FLTK's event handling; it posts the user's action as a task of
-// the message loop, which runs it through UserAction.h when the modal loop
-// dispatches it, so a click reaches the page exactly as a script's click does.
+// from inside FLTK's event handling; it passes the user's input to Input.h,
+// which runs it as a task of the message loop.
 //
 // Internal to the FLTK back end.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
@@ -36,15 +35,12 @@ std::string ToUtf8(std::string_view cp1252);
 std::string ToLabel(std::string_view cp1252);
 std::string FromUtf8(std::string_view utf8);
 
-// Runs `action` on the control with this serial when the loop dispatches the
-// task, provided the control still exists and belongs to the window in front.
-void PostAction(std::uint64_t serial, std::function<void(Control&)> action);
-// Runs `action` on the window in front (a sheet or a dialog) when dispatched.
-void PostFrontAction(std::function<void(Window&)> action);
+// A control's serial as the user data of an FLTK callback, and back.
+inline void* SerialData(std::uint64_t serial) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial)); }
+inline std::uint64_t SerialOf(void* data) { return reinterpret_cast<std::uintptr_t>(data); }
 
-// The control with the keyboard focus (an editable combo box for its edit
-// field), or nullptr.
-Control* FocusControl();
+// Notes that the first frame reached the X server (FltkBackend.cpp).
+void NoteFrameDrawn();
 
 // Colours of the classic Windows look.
 constexpr unsigned kFaceGray = 0xC0C0C0;    // dialog and button face
@@ -65,6 +61,9 @@ class ControlView {
   Fl_Widget* Widget() const { return widget_; }
   // The widget that takes the keyboard focus for the control.
   virtual Fl_Widget* FocusWidget() const { return widget_; }
+  // The control's list changed (`change.IsItems()`); the widget follows at
+  // the next Sync, one line at a time where the model named the item.
+  void NoteItems(const Control& control, const Change& change);
 
  protected:
   ControlView(Control& control, int originX, int originY);
@@ -75,6 +74,25 @@ class ControlView {
   // high as their closed box).
   virtual int HeightFor(int templateHeight) const { return templateHeight; }
 
+ public:
+  // The list changes since the last sync: the single-item ones in order
+  // (with the item's text as it was inserted), or `all` when the widget
+  // must take the whole list again (a new view, an emptied list, many
+  // changes at once).
+  struct ItemEdit {
+    bool inserted;  // else deleted
+    int index;
+    std::string text;  // Windows-1252 (inserted only)
+  };
+  struct ItemDelta {
+    bool all = true;
+    std::vector<ItemEdit> edits;
+    bool Empty() const { return !all && edits.empty(); }
+  };
+
+ protected:
+  ItemDelta TakeItemDelta();
+
   std::uint64_t serial_;
   Fl_Widget* widget_ = nullptr;  // owned by the group it sits in
   int originX_, originY_;
@@ -83,7 +101,18 @@ class ControlView {
   bool labelSet_ = false;
   int shown_ = -1;
   int enabled_ = -1;
+  ItemDelta itemDelta_;
 };
+
+// The views of each kind of control (ButtonViews.cpp, EditViews.cpp,
+// ListViews.cpp, RangeViews.cpp, StaticViews.cpp, SheetViews.cpp).
+std::unique_ptr<ControlView> CreateButtonView(Control& control, Fl_Group* group, int originX, int originY);
+std::unique_ptr<ControlView> CreateEditView(Control& control, Fl_Group* group, int originX, int originY);
+std::unique_ptr<ControlView> CreateListView(Control& control, Fl_Group* group, int originX, int originY);
+std::unique_ptr<ControlView> CreateRangeView(Control& control, Fl_Group* group, int originX, int originY);
+std::unique_ptr<ControlView> CreateStaticView(Control& control, Fl_Group* group, int originX, int originY);
+std::unique_ptr<ControlView> CreateTabsView(Control& control, Fl_Group* group, int originX, int originY,
+                                            const PropertySheet& sheet);
 
 // The FLTK window of a modal window, with its control views.
 class TopView {
@@ -102,12 +131,13 @@ class TopView {
   void ShowFocus(Control* focus);
   // The control whose widget (or one of its parts) is `widget`, or nullptr.
   Control* ControlOfWidget(Fl_Widget* widget) const;
+  // Passes a list change of one of its controls to the control's view.
+  void NoteItems(const Control& control, const Change& change);
 
  private:
   void SyncControl(Control& control, Fl_Group* group, int originX, int originY, bool redraw);
 
   std::uint64_t serial_;
-  bool isSheet_;
   Fl_Double_Window* window_;
   std::string title_;  // UTF-8, kept alive for the window's label
   Fl_Widget* pageFrame_ = nullptr;

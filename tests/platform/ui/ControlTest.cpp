@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Backend.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -90,6 +92,39 @@ TEST(ListSearch, PrefixAndExactWithoutRegardToCase) {
   EXPECT_EQ(combo.GetWindowText(), "Legal");
   EXPECT_EQ(combo.SelectString(-1, "zz"), kListError);
   EXPECT_EQ(combo.GetCurSel(), 1);  // a failed search leaves the selection
+}
+
+// A back end that keeps the list changes it is told about.
+class ListChangeLog final : public Backend {
+ public:
+  ListChangeLog() { SetBackend(this); }
+  ~ListChangeLog() override { SetBackend(nullptr); }
+  void WindowChanged(Window&, Change what) override {
+    if (what.IsItems()) log.push_back({what.what, what.item});
+  }
+  int ShowMessageBox(const MessageBoxRequest&) override { return kIdOk; }
+  bool ShowOpenFileDialog(const OpenFileRequest&, std::string&) override { return false; }
+  void ShowHelp(const HelpRequest&) override {}
+  std::vector<std::pair<Change::Kind, int>> log;
+};
+
+// A back end learns which one item went in or out, so it updates one line;
+// emptying the list is a change of the whole list.
+TEST(ListChanges, NameTheOneItemInsertedOrDeleted) {
+  ListChangeLog changes;
+  Control list(nullptr, 1, ControlKind::ListBox, style::kSorted);
+  list.AddString("m");
+  list.AddString("z");
+  list.AddString("a");                 // sorted to the front
+  list.InsertString(-1, "tail");       // appended without sorting
+  list.InsertString(1, "b");
+  list.DeleteString(2);
+  list.DeleteString(7);                // no such item: nothing changes
+  list.ResetContent();
+  using P = std::pair<Change::Kind, int>;
+  EXPECT_EQ(changes.log, (std::vector<P>{{Change::ItemInserted, 0}, {Change::ItemInserted, 1}, {Change::ItemInserted, 0},
+                                         {Change::ItemInserted, 3}, {Change::ItemInserted, 1}, {Change::ItemDeleted, 2},
+                                         {Change::Items, -1}}));
 }
 
 TEST(ListSelection, FollowsInsertionsAndDeletions) {

@@ -1,0 +1,12 @@
+// Marks on the way from a program's start to its first frame, for finding
+// where that time goes. With PSDLG_TRACE_FILE set, each mark appends one line
+// "<wall-clock ns> <program> <what>" to that file (psdriver and psdlg may
+// share one file: each line is written in one piece); without it a mark
+// costs one look at a cached flag.
+#pragma once
+
+namespace platform::shell {
+
+void TraceMark(const char* what);
+
+}  // namespace platform::shell
