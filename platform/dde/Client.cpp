@@ -22,6 +22,8 @@ int MsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
+bool DdeClient::Connected() const { return fd_ >= 0 && !peerClosed_; }
+
 DdeClient::~DdeClient() { Disconnect(); }
 
 bool DdeClient::Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error,
