@@ -28,9 +28,10 @@ cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
 
 # The Windows programs with mingw-w64: the x86-64 tree runs its checks under
 # Wine below; the i686 tree is compiled only (32-bit Wine cannot start where
-# the kernel has 32-bit emulation off).
+# the kernel has 32-bit emulation off), without optimisation, which only
+# costs time there.
 tools/build-windows.sh build-win
-tools/build-windows.sh build-win32 i686
+tools/build-windows.sh build-win32 i686 -DCMAKE_BUILD_TYPE=None
 
 status=0
 ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
