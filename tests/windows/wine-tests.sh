@@ -106,7 +106,7 @@ if grep -q '^Cancel$' <<<"$out"; then pass "link: Cancel"; else fail "link: Canc
 PSDLG_UI=headless wine "$windows/psdlg/psdlg.exe" >/dev/null 2>&1 &
 first=$!
 pids+=($first)
-sleep 2
+sleep 3  # psdlg registers its service within a second of starting
 out=$(timeout 60 win properties --printer DEMO --script layout.script 2>&1)
 status=$?
 kill $first 2>/dev/null
