@@ -45,7 +45,9 @@ bool CDriverApp::InitInstance() {
   if (!DriverLink::ReceiveSettings(ownerWindow_, context_.record)) return false;  // nothing shown, nothing sent
   received_ = context_.record;
   platform::shell::TraceMark("record received");
-  switch (RunSheet()) {
+  const int result = RunSheet();
+  platform::shell::TraceMark("sheet closed");
+  switch (result) {
     case ui::kIdOk:
       DriverLink::ReplyOk(context_.record);
       break;

@@ -30,5 +30,6 @@ int main() {
     if (DriverLink::Latch() != DriverLink::kStopped) DriverLink::Stop();
     if (ui.ScriptFailed()) status = 3;
   }
+  platform::shell::TraceMark("end");
   return status;
 }

@@ -240,12 +240,14 @@ int PropertiesCommand(const Args& args) {
     }
     client.Disconnect();
   }
+  shell::TraceMark("conversation over");
   if (!ended && !psdlg.Wait(kExitWaitMs, exitStatus)) {
     psdlg.Kill();
     psdlg.Wait(-1, exitStatus);
     std::fprintf(stderr, "psdriver: psdlg did not end after the conversation; killed\n");
   }
 
+  shell::TraceMark("psdlg ended");
   if (otherSheet) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -55,6 +56,7 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::pair<st
 bool ChildProcess::Wait(int timeoutMs, int& exitStatus) {
   if (pid_ <= 0) return false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  int pause = 250;  // microseconds
   for (;;) {
     int status = 0;
     pid_t r = ::waitpid(pid_, &status, timeoutMs < 0 ? 0 : WNOHANG);
@@ -69,7 +71,10 @@ bool ChildProcess::Wait(int timeoutMs, int& exitStatus) {
       return true;
     }
     if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return false;
-    if (timeoutMs >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A child that is about to end (psdlg after its reply) is noticed
+    // within a millisecond or two; a long wait still polls only every 10 ms.
+    if (timeoutMs >= 0) std::this_thread::sleep_for(std::chrono::microseconds(pause));
+    pause = std::min(pause * 2, 10000);
   }
 }
 

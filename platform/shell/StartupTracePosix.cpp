@@ -10,11 +10,22 @@
 
 namespace platform::shell {
 
-void TraceMark(const char* what) {
+namespace {
+
+const char* TraceFile() {
   static const char* const file = [] {
     const char* name = std::getenv("PSDLG_TRACE_FILE");
     return name && *name ? name : nullptr;
   }();
+  return file;
+}
+
+}  // namespace
+
+bool TraceEnabled() { return TraceFile() != nullptr; }
+
+void TraceMark(const char* what) {
+  const char* file = TraceFile();
   if (!file) return;
   static char program[64] = "";
   if (!*program) {

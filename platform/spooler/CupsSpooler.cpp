@@ -1,5 +1,6 @@
 // The print queues of a CUPS server through libcups.
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,19 +17,65 @@
 namespace platform::spooler {
 namespace {
 
+// libcups is loaded when a queue is first used, not when the program
+// starts: loading it (with the TLS, Kerberos and D-Bus libraries behind it)
+// costs every start of psdriver some 20 ms, and most commands never talk to
+// a print server.
+#define PSDLG_CUPS_FUNCTIONS(X)                                                                              \
+  X(cupsAddDest) X(cupsAddOption) X(cupsDoFileRequest) X(cupsEncodeOptions2) X(cupsEncryption)               \
+  X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDest) X(cupsGetDests2) X(cupsGetFd) X(cupsGetNamedDest)       \
+  X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsServer) X(cupsSetDests2) X(cupsTempFd)      \
+  X(cupsUser) X(httpAssembleURIf) X(httpClose) X(httpConnect2) X(httpStatus) X(ippAddString) X(ippDelete)    \
+  X(ippNewRequest) X(ippPort)
+
+struct CupsLibrary {
+#define PSDLG_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+  PSDLG_CUPS_FUNCTIONS(PSDLG_CUPS_POINTER)
+#undef PSDLG_CUPS_POINTER
+  std::string error;  // why it could not be loaded; empty when it was
+};
+
+constexpr const char* kCupsLibrary = "libcups.so.2";
+
+const CupsLibrary& Cups() {
+  static const CupsLibrary library = [] {
+    CupsLibrary lib;
+    void* handle = dlopen(kCupsLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      lib.error = std::string("cannot load ") + kCupsLibrary + (why ? std::string(" (") + why + ")" : "");
+      return lib;
+    }
+#define PSDLG_CUPS_RESOLVE(name)                                                    \
+  if (lib.error.empty()) {                                                          \
+    lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));           \
+    if (!lib.name) lib.error = std::string(kCupsLibrary) + " lacks " + #name;       \
+  }
+    PSDLG_CUPS_FUNCTIONS(PSDLG_CUPS_RESOLVE)
+#undef PSDLG_CUPS_RESOLVE
+    return lib;  // the library stays loaded for the rest of the run
+  }();
+  return library;
+}
+
+
 struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { Cups().httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
 
 std::string ServerName() {
-  const char* server = cupsServer();
+  const char* server = Cups().cupsServer();
   return server ? server : "(none)";
 }
 
 // A connection to the server the system names; null with `result` set.
 Http Connect(Result& result) {
-  Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+  if (!Cups().error.empty()) {
+    result = {Status::NoServer, "no CUPS: " + Cups().error};
+    return nullptr;
+  }
+  Http http(Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1, 10000, nullptr));
   if (!http) {
     result = {Status::NoServer, "cannot reach the CUPS server " + ServerName()};
   }
@@ -36,8 +83,8 @@ Http Connect(Result& result) {
 }
 
 Result FromIppError(const std::string& what) {
-  ipp_status_t status = cupsLastError();
-  const char* reason = cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
+  ipp_status_t status = Cups().cupsLastError();
+  const char* reason = Cups().cupsLastErrorString() ? Cups().cupsLastErrorString() : "unknown error";
   std::string text = what + ": " + reason;
   switch (status) {
     case IPP_STATUS_ERROR_FORBIDDEN:
@@ -57,9 +104,9 @@ Result FromIppError(const std::string& what) {
 // Checks that `queue` exists on the server and hands out its destination
 // (with the user's own options merged in by libcups).
 cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) {
-  cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+  cups_dest_t* dest = Cups().cupsGetNamedDest(http, queue.c_str(), nullptr);
   if (!dest) {
-    ipp_status_t status = cupsLastError();
+    ipp_status_t status = Cups().cupsLastError();
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
       result = {Status::NoServer, "cannot reach the CUPS server " + ServerName()};
     else
@@ -71,7 +118,7 @@ cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) 
 // The resource path of a queue's PPD file on the server.
 std::string PpdResource(const std::string& queue) {
   char escaped[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, escaped, sizeof escaped, "ipp", nullptr, "localhost", 0,
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, escaped, sizeof escaped, "ipp", nullptr, "localhost", 0,
                    "/printers/%s.ppd", queue.c_str());
   // Only the path part is sent: cut "ipp://localhost".
   const char* path = std::strstr(escaped, "/printers/");
@@ -81,7 +128,7 @@ std::string PpdResource(const std::string& queue) {
 Result FetchPpdOver(http_t* http, const std::string& queue, const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return {Status::Failed, "cannot write " + path + ": " + std::strerror(errno)};
-  http_status_t status = cupsGetFd(http, PpdResource(queue).c_str(), fd);
+  http_status_t status = Cups().cupsGetFd(http, PpdResource(queue).c_str(), fd);
   ::close(fd);
   if (status == HTTP_STATUS_OK) return {};
   ::unlink(path.c_str());
@@ -89,7 +136,7 @@ Result FetchPpdOver(http_t* http, const std::string& queue, const std::string& p
     return {Status::NoPpd, "the queue " + queue + " has no PPD file (a raw or driverless queue)"};
   if (status == HTTP_STATUS_UNAUTHORIZED || status == HTTP_STATUS_FORBIDDEN)
     return {Status::NotAllowed, "the CUPS server refused to hand out the PPD file of " + queue};
-  return {Status::Failed, "fetching the PPD file of " + queue + " failed: " + httpStatus(status)};
+  return {Status::Failed, "fetching the PPD file of " + queue + " failed: " + Cups().httpStatus(status)};
 }
 
 // The PPD text with the "*DefaultKEY:" lines of the given options replaced.
@@ -117,7 +164,7 @@ std::string RewriteDefaults(const std::string& ppd, const std::map<std::string, 
 
 std::string PrinterUri(const std::string& queue) {
   char uri[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                    queue.c_str());
   return uri;
 }
@@ -130,22 +177,22 @@ Result ListQueues(std::vector<Queue>& queues) {
   Http http = Connect(result);
   if (!http) return result;
   cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(http.get(), &dests);
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+  int count = Cups().cupsGetDests2(http.get(), &dests);
+  if (count == 0 && Cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
     Result failed = FromIppError("listing the queues of " + ServerName());
-    cupsFreeDests(count, dests);
+    Cups().cupsFreeDests(count, dests);
     return failed;
   }
   for (int i = 0; i < count; ++i) {
     if (dests[i].instance) continue;  // instances are the user's option sets, not queues
     Queue q;
     q.name = dests[i].name;
-    if (const char* model = cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options))
+    if (const char* model = Cups().cupsGetOption("printer-make-and-model", dests[i].num_options, dests[i].options))
       q.makeAndModel = model;
     q.isDefault = dests[i].is_default != 0;
     queues.push_back(std::move(q));
   }
-  cupsFreeDests(count, dests);
+  Cups().cupsFreeDests(count, dests);
   return {};
 }
 
@@ -155,7 +202,7 @@ Result FetchPpd(const std::string& queue, const std::string& path) {
   if (!http) return result;
   cups_dest_t* dest = NamedQueue(http.get(), queue, result);
   if (!dest) return result;
-  cupsFreeDests(1, dest);
+  Cups().cupsFreeDests(1, dest);
   return FetchPpdOver(http.get(), queue, path);
 }
 
@@ -167,7 +214,7 @@ Result QueueDefaults(const std::string& queue, Options& options) {
   cups_dest_t* dest = NamedQueue(http.get(), queue, result);
   if (!dest) return result;
   for (int i = 0; i < dest->num_options; ++i) options.emplace_back(dest->options[i].name, dest->options[i].value);
-  cupsFreeDests(1, dest);
+  Cups().cupsFreeDests(1, dest);
   return {};
 }
 
@@ -177,21 +224,21 @@ Result StoreUserDefaults(const std::string& queue, const Options& options) {
   if (!http) return result;
   cups_dest_t* probe = NamedQueue(http.get(), queue, result);
   if (!probe) return result;
-  cupsFreeDests(1, probe);
+  Cups().cupsFreeDests(1, probe);
 
   // The user's options file holds every destination's options: read them
   // all, change this queue's, write them all back.
   cups_dest_t* dests = nullptr;
-  int count = cupsGetDests2(http.get(), &dests);
-  cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
+  int count = Cups().cupsGetDests2(http.get(), &dests);
+  cups_dest_t* dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
   if (!dest) {
-    count = cupsAddDest(queue.c_str(), nullptr, count, &dests);
-    dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
+    count = Cups().cupsAddDest(queue.c_str(), nullptr, count, &dests);
+    dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
   }
   for (const auto& [name, value] : options)
-    dest->num_options = cupsAddOption(name.c_str(), value.c_str(), dest->num_options, &dest->options);
-  int saved = cupsSetDests2(http.get(), count, dests);
-  cupsFreeDests(count, dests);
+    dest->num_options = Cups().cupsAddOption(name.c_str(), value.c_str(), dest->num_options, &dest->options);
+  int saved = Cups().cupsSetDests2(http.get(), count, dests);
+  Cups().cupsFreeDests(count, dests);
   if (saved != 0) return {Status::Failed, "cannot save the user's options file for " + queue};
   return {};
 }
@@ -203,7 +250,7 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
   if (!http) return result;
   cups_dest_t* probe = NamedQueue(http.get(), queue, result);
   if (!probe) return result;
-  cupsFreeDests(1, probe);
+  Cups().cupsFreeDests(1, probe);
 
   std::map<std::string, std::string> ppdDefaults;
   std::vector<std::pair<std::string, std::string>> jobDefaults;
@@ -228,7 +275,7 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
   // default, so sides goes there too.
   char tempPath[1024] = "";
   if (!ppdDefaults.empty() || !sides.empty()) {
-    int fd = cupsTempFd(tempPath, sizeof tempPath);
+    int fd = Cups().cupsTempFd(tempPath, sizeof tempPath);
     if (fd < 0) return {Status::Failed, "cannot create a temporary file for the PPD of " + queue};
     ::close(fd);
     Result fetched = FetchPpdOver(http.get(), queue, tempPath);
@@ -257,20 +304,20 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
     }
   }
 
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
   std::string uri = PrinterUri(queue);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
   cups_option_t* encoded = nullptr;
   int encodedCount = 0;
   for (const auto& [name, value] : jobDefaults)
-    encodedCount = cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
-  if (encodedCount > 0) cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
-  cupsFreeOptions(encodedCount, encoded);
-  ipp_t* response = cupsDoFileRequest(http.get(), request, "/admin/", *tempPath ? tempPath : nullptr);
+    encodedCount = Cups().cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
+  if (encodedCount > 0) Cups().cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
+  Cups().cupsFreeOptions(encodedCount, encoded);
+  ipp_t* response = Cups().cupsDoFileRequest(http.get(), request, "/admin/", *tempPath ? tempPath : nullptr);
   if (*tempPath) ::unlink(tempPath);
-  ippDelete(response);
-  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError("changing the defaults of " + queue);
+  Cups().ippDelete(response);
+  if (Cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError("changing the defaults of " + queue);
   return {};
 }
 

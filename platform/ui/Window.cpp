@@ -178,58 +178,58 @@ void Control::SetCheck(int state) {
 
 int Control::AddString(std::string_view text) {
   if (!IsList()) return kListError;
-  int index = static_cast<int>(items_.size());
-  if (HasStyle(style::kSorted)) {
-    // After every item that sorts before or equal to the new one.
-    auto it = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const ListItem& item) {
-      return text::CompareNoCase1252(t, item.text) < 0;
-    });
-    index = static_cast<int>(it - items_.begin());
-  }
+  // After every item that sorts before or equal to the new one.
+  const int index = HasStyle(style::kSorted) ? items_.SortedPosition(text) : items_.Size();
   return InsertString(index, text);
 }
 
 int Control::InsertString(int index, std::string_view text) {
   if (!IsList()) return kListError;
-  if (index == -1) index = static_cast<int>(items_.size());
-  if (index < 0 || index > static_cast<int>(items_.size())) return kListError;
-  items_.insert(items_.begin() + index, ListItem{std::string(text), 0});
+  if (index == -1) index = items_.Size();
+  if (index < 0 || index > items_.Size()) return kListError;
+  items_.Insert(index, text);
   if (curSel_ >= index) ++curSel_;
   Changed(Change(Change::ItemInserted, index));
   return index;
 }
 
 int Control::DeleteString(int index) {
-  if (!IsList() || index < 0 || index >= static_cast<int>(items_.size())) return kListError;
-  items_.erase(items_.begin() + index);
+  if (!IsList() || index < 0 || index >= items_.Size()) return kListError;
+  items_.Erase(index);
   if (curSel_ == index)
     curSel_ = -1;
   else if (curSel_ > index)
     --curSel_;
   Changed(Change(Change::ItemDeleted, index));
-  return static_cast<int>(items_.size());
+  return items_.Size();
 }
 
 void Control::ResetContent() {
   if (!IsList()) return;
-  items_.clear();
+  items_.Clear();
   curSel_ = -1;
   if (kind_ == ControlKind::DropDownCombo) text_.clear();
   Changed(Change::Items);
 }
 
 int Control::Search(int startAfter, std::string_view text, bool prefix) const {
-  const int n = static_cast<int>(items_.size());
+  const int n = items_.Size();
   if (!IsList() || n == 0) return kListError;
-  int start = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
-  for (int i = 0; i < n; ++i) {
-    int index = (start + i) % n;
-    std::string_view item = items_[index].text;
-    bool match = prefix ? item.size() >= text.size() && text::EqualNoCase1252(item.substr(0, text.size()), text)
-                        : text::EqualNoCase1252(item, text);
-    if (match) return index;
+  // An exact search for a text no item has is answered without a walk.
+  if (!prefix && !items_.ContainsNoCase(text)) return kListError;
+  auto match = [&](const ListItem& candidate) {
+    std::string_view item = candidate.text;
+    return prefix ? item.size() >= text.size() && text::EqualNoCase1252(item.substr(0, text.size()), text)
+                  : text::EqualNoCase1252(item, text);
+  };
+  // From the item after `startAfter` to the end, then from the start.
+  const int start = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
+  int index = items_.FindFrom(start, match);
+  if (index < 0 && start > 0) {
+    index = items_.FindFrom(0, match);
+    if (index >= start) index = -1;
   }
-  return kListError;
+  return index < 0 ? kListError : index;
 }
 
 int Control::FindString(int startAfter, std::string_view prefix) const { return Search(startAfter, prefix, true); }
@@ -244,9 +244,9 @@ int Control::SelectString(int startAfter, std::string_view prefix) {
 
 int Control::SetCurSel(int index) {
   if (!IsList()) return kListError;
-  bool valid = index >= 0 && index < static_cast<int>(items_.size());
+  bool valid = index >= 0 && index < items_.Size();
   curSel_ = valid ? index : -1;
-  if (kind_ == ControlKind::DropDownCombo) text_ = valid ? items_[index].text : std::string();
+  if (kind_ == ControlKind::DropDownCombo) text_ = valid ? items_.At(index).text : std::string();
   Changed(Change::Selection);
   return valid ? index : kListError;
 }
@@ -258,22 +258,22 @@ std::string Control::GetItemText(int index) const {
 }
 
 bool Control::GetItemText(int index, std::string& text) const {
-  if (index < 0 || index >= static_cast<int>(items_.size())) {
+  if (index < 0 || index >= items_.Size()) {
     text.clear();
     return false;
   }
-  text = items_[index].text;
+  text = items_.At(index).text;
   return true;
 }
 
 std::uint32_t Control::GetItemData(int index) const {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return 0xFFFFFFFFu;
-  return items_[index].data;
+  if (index < 0 || index >= items_.Size()) return 0xFFFFFFFFu;
+  return items_.At(index).data;
 }
 
 int Control::SetItemData(int index, std::uint32_t data) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return kListError;
-  items_[index].data = data;
+  if (index < 0 || index >= items_.Size()) return kListError;
+  items_.SetData(index, data);
   return 0;
 }
 

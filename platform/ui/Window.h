@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/ItemList.h"
 #include "platform/ui/Types.h"
 
 namespace platform::ui {
@@ -126,11 +127,6 @@ class ComboEdit final : public Window {
   Control* Combo() const;
 };
 
-struct ListItem {
-  std::string text;         // Windows-1252
-  std::uint32_t data = 0;   // item data
-};
-
 class Control final : public Window {
  public:
   Control(Window* parent, int id, ControlKind kind, std::uint32_t styles);
@@ -157,7 +153,7 @@ class Control final : public Window {
   int GetCheck() const { return check_; }
 
   // Lists (drop-down list, combo box, list box).
-  int GetCount() const { return static_cast<int>(items_.size()); }
+  int GetCount() const { return items_.Size(); }
   // Appends, or inserts in sorted position when the list is sorted: after
   // every item whose text compares less or equal without regard to case
   // (Windows-1252), so equal texts keep their insertion order. Returns the
@@ -188,7 +184,8 @@ class Control final : public Window {
   // Item data; 0xFFFFFFFF (kListError) for a bad index.
   std::uint32_t GetItemData(int index) const;
   int SetItemData(int index, std::uint32_t data);
-  const std::vector<ListItem>& Items() const { return items_; }
+  // Every item in order (a view kept until the list changes).
+  const std::vector<ListItem>& Items() const { return items_.Flat(); }
 
   // Edits and the edit part of combo boxes: most characters the user may
   // enter (0: no limit). Setting the text from code is not limited.
@@ -238,7 +235,7 @@ class Control final : public Window {
   ControlKind kind_;
   std::uint32_t styles_;
   int check_ = 0;
-  std::vector<ListItem> items_;
+  ItemList items_;
   int curSel_ = -1;
   int textLimit_ = 0;
   std::unique_ptr<ComboEdit> comboEdit_;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Window.H>
 
 #include <sys/stat.h>
@@ -271,6 +273,88 @@ TEST_F(FltkTest, RealInputBecomesTheModelsOperations) {
   // The drop-down's selection change comes before its close-up.
   auto at = [&](Event e) { return std::find(dialog.events.begin(), dialog.events.end(), e) - dialog.events.begin(); };
   EXPECT_LT(at({1103, Notify::SelChange, 0}), at({1103, Notify::CloseUp, 0}));
+}
+
+// The first widget of type W in a window, depth first.
+template <class W>
+W* FindWidget(Fl_Group* group) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (auto* w = dynamic_cast<W*>(child)) return w;
+    if (Fl_Group* inner = child->as_group())
+      if (W* w = FindWidget<W>(inner)) return w;
+  }
+  return nullptr;
+}
+
+constexpr ControlTemplate kListControls[] = {
+    {1200, ControlKind::ListBox, nullptr, 7, 7, 80, 60, style::kSorted},
+    {1201, ControlKind::DropDownList, nullptr, 100, 7, 80, 60, 0},
+};
+constexpr DialogTemplate kListDialog{901, "Listen", 190, 80, kListControls};
+
+// Lists that change while shown: single items in and out (one line each) and
+// a list emptied and filled anew; after each sync the widgets hold exactly
+// the model's items.
+TEST_F(FltkTest, ListWidgetsFollowSingleItemsAndWholeFills) {
+  Watchdog watchdog(std::chrono::seconds(60));
+  Dialog dialog(kListDialog);
+  auto lines = [] {
+    std::vector<std::string> out;
+    auto* browser = FindWidget<Fl_Browser>(Fl::first_window());
+    for (int i = 1; browser && i <= browser->size(); ++i) out.push_back(browser->text(i));
+    return out;
+  };
+  auto menu = [] {
+    std::vector<std::string> out;
+    auto* choice = FindWidget<Fl_Choice>(Fl::first_window());
+    for (int i = 0; choice && i < choice->size() - 1; ++i) out.push_back(choice->text(i) ? choice->text(i) : "");
+    return out;
+  };
+  auto texts = [&](int id) {
+    std::vector<std::string> out;
+    for (const auto& item : dialog.GetDlgItem(id)->Items()) out.push_back(item.text);
+    return out;
+  };
+  std::vector<std::string> failures;
+  auto check = [&](const char* when) {
+    if (lines() != texts(1200)) failures.push_back(std::string("list box ") + when);
+    if (menu() != texts(1201)) failures.push_back(std::string("drop-down list ") + when);
+  };
+  Every(150, [&](int n) {
+    Control& list = *dialog.GetDlgItem(1200);
+    Control& drop = *dialog.GetDlgItem(1201);
+    switch (n) {
+      case 0:
+        for (const char* t : {"mitte", "zulu", "alpha"}) list.AddString(t), drop.AddString(t);
+        return true;
+      case 1:
+        check("after the first items");
+        list.AddString("beta");    // into the middle of a sorted list
+        list.DeleteString(0);      // the first line
+        list.InsertString(-1, "zz");
+        drop.DeleteString(1);
+        drop.InsertString(0, "null");
+        return true;
+      case 2:
+        check("after single changes");
+        list.ResetContent();
+        drop.ResetContent();
+        for (int i = 0; i < 300; ++i) {
+          list.AddString("eintrag " + std::to_string((i * 7919) % 300));
+          drop.AddString("wahl " + std::to_string(i));
+        }
+        list.DeleteString(150);
+        return true;
+      case 3:
+        check("after a whole fill");
+        dialog.EndDialog(kIdOk);
+        return false;
+    }
+    return false;
+  });
+  EXPECT_EQ(dialog.DoModal(), kIdOk);
+  EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 // Starts a scripted user who waits for the window titled `title`, gives it

@@ -460,7 +460,11 @@ std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
-void NoteFrameDrawn() {
+void NoteFrameDrawn(std::uint64_t serial) {
+  if (shell::TraceEnabled()) {
+    XSync(fl_display, False);
+    shell::TraceMark(("frame " + std::to_string(serial)).c_str());
+  }
   static bool noted = false;
   if (noted) return;
   const char* file = std::getenv("PSDLG_FIRST_FRAME_FILE");

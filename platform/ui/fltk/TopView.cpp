@@ -52,7 +52,7 @@ class TopWindow final : public Fl_Double_Window {
   }
   void flush() override {
     Fl_Double_Window::flush();
-    NoteFrameDrawn();
+    NoteFrameDrawn(serial_);
   }
 
  private:

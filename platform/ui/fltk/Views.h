@@ -39,8 +39,9 @@ std::string FromUtf8(std::string_view utf8);
 inline void* SerialData(std::uint64_t serial) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(serial)); }
 inline std::uint64_t SerialOf(void* data) { return reinterpret_cast<std::uintptr_t>(data); }
 
-// Notes that the first frame reached the X server (FltkBackend.cpp).
-void NoteFrameDrawn();
+// Notes that a frame of the window with this serial was drawn: the first
+// one for PSDLG_FIRST_FRAME_FILE, each one as a trace mark (FltkBackend.cpp).
+void NoteFrameDrawn(std::uint64_t serial);
 
 // Colours of the classic Windows look.
 constexpr unsigned kFaceGray = 0xC0C0C0;    // dialog and button face

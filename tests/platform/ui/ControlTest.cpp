@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Cp1252.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
@@ -125,6 +126,97 @@ TEST(ListChanges, NameTheOneItemInsertedOrDeleted) {
   EXPECT_EQ(changes.log, (std::vector<P>{{Change::ItemInserted, 0}, {Change::ItemInserted, 1}, {Change::ItemInserted, 0},
                                          {Change::ItemInserted, 3}, {Change::ItemInserted, 1}, {Change::ItemDeleted, 2},
                                          {Change::Items, -1}}));
+}
+
+// The list against a plain array doing the same operations: random
+// insertions (sorted and at positions), deletions, item data and searches
+// from every start, on texts that differ only in case, so positions, ties
+// and the wrap-around of searches are all exercised.
+TEST(ListStorage, AgreesWithAPlainArrayUnderRandomOperations) {
+  for (std::uint32_t styles : {style::kSorted, 0u}) {
+    Control list(nullptr, 1, ControlKind::ListBox, styles);
+    std::vector<std::pair<std::string, std::uint32_t>> model;
+    const char* texts[] = {"a", "A", "b", "ab", "AB", "\xE4", "\xC4", "", "ba", "b"};
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 8) % n;
+    };
+    auto upper = [](const std::string& t) {
+      std::string out;
+      for (unsigned char ch : t) out += static_cast<char>(platform::text::ToUpper1252(ch));
+      return out;
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const std::string text = texts[next(10)];
+      switch (next(5)) {
+        case 0:
+        case 1: {  // add (sorted position in a sorted list, else the end)
+          size_t at = model.size();
+          if (styles & style::kSorted) {
+            at = 0;
+            while (at < model.size() && platform::text::CompareNoCase1252(model[at].first, text) <= 0) ++at;
+          }
+          model.insert(model.begin() + at, {text, 0});
+          ASSERT_EQ(list.AddString(text), static_cast<int>(at));
+          break;
+        }
+        case 2: {  // insert at a position (unsorted lists: a sorted one stays sorted), or delete one
+          if ((next(2) == 0 && !(styles & style::kSorted)) || model.empty()) {
+            size_t at = next(static_cast<std::uint32_t>(model.size()) + 1);
+            model.insert(model.begin() + at, {text, 0});
+            ASSERT_EQ(list.InsertString(static_cast<int>(at), text), static_cast<int>(at));
+          } else if (!model.empty()) {
+            size_t at = next(static_cast<std::uint32_t>(model.size()));
+            model.erase(model.begin() + at);
+            ASSERT_EQ(list.DeleteString(static_cast<int>(at)), static_cast<int>(model.size()));
+          }
+          break;
+        }
+        case 3: {  // item data
+          if (model.empty()) break;
+          size_t at = next(static_cast<std::uint32_t>(model.size()));
+          model[at].second = static_cast<std::uint32_t>(step);
+          list.SetItemData(static_cast<int>(at), static_cast<std::uint32_t>(step));
+          break;
+        }
+        default: {  // searches from a random start
+          const int n = static_cast<int>(model.size());
+          const int startAfter = static_cast<int>(next(static_cast<std::uint32_t>(n) + 2)) - 1;
+          int exact = kListError, prefix = kListError;
+          const int from = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
+          for (int k = 0; k < n; ++k) {
+            const int index = (from + k) % n;
+            const std::string& item = model[index].first;
+            if (exact == kListError && upper(item) == upper(text)) exact = index;
+            if (prefix == kListError && upper(item).rfind(upper(text), 0) == 0) prefix = index;
+          }
+          ASSERT_EQ(list.FindStringExact(startAfter, text), exact) << "step " << step;
+          ASSERT_EQ(list.FindString(startAfter, text), prefix) << "step " << step;
+          break;
+        }
+      }
+      if (step % 97 == 0 || step == 2999) {
+        ASSERT_EQ(list.GetCount(), static_cast<int>(model.size()));
+        for (size_t k = 0; k < model.size(); ++k) {
+          ASSERT_EQ(list.Items()[k].text, model[k].first) << "step " << step << " item " << k;
+          ASSERT_EQ(list.GetItemData(static_cast<int>(k)), model[k].second) << "step " << step << " item " << k;
+        }
+      }
+    }
+    if (styles & style::kSorted) {
+      // An item put out of order by position: later items go where a binary
+      // search over the array puts them, as before.
+      list.ResetContent();
+      for (const char* t : {"b", "d", "f", "h"}) list.AddString(t);
+      list.InsertString(0, "z");
+      EXPECT_EQ(list.AddString("c"), 2);  // halves: [2]="d" > c, [1]="b" <= c
+      EXPECT_EQ(list.AddString("a"), 0);  // [3]="d", [1]="b", [0]="z": a < z
+    }
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.FindStringExact(-1, "a"), kListError);
+  }
 }
 
 TEST(ListSelection, FollowsInsertionsAndDeletions) {
