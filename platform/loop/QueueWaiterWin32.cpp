@@ -39,7 +39,7 @@ class QueueWaiter final : public Waiter {
     for (WaitItem& item : items) {
       item.ready = false;
       WSAEVENT event = ::WSACreateEvent();
-      ::WSAEventSelect(static_cast<SOCKET>(item.fd), event, FD_READ | FD_CLOSE | FD_ACCEPT);
+      ::WSAEventSelect(static_cast<SOCKET>(item.handle.Native()), event, FD_READ | FD_CLOSE | FD_ACCEPT);
       events_.push_back(event);
     }
     if (Readable(items) == 0) {
@@ -48,7 +48,7 @@ class QueueWaiter final : public Waiter {
       Readable(items);
     }
     for (size_t i = 0; i < items.size(); ++i) {
-      ::WSAEventSelect(static_cast<SOCKET>(items[i].fd), nullptr, 0);
+      ::WSAEventSelect(static_cast<SOCKET>(items[i].handle.Native()), nullptr, 0);
       ::WSACloseEvent(events_[i]);
     }
     PumpWindowMessages();
@@ -60,7 +60,7 @@ class QueueWaiter final : public Waiter {
   static int Readable(std::span<WaitItem> items) {
     if (items.empty()) return 0;
     std::vector<WSAPOLLFD> fds(items.size());
-    for (size_t i = 0; i < items.size(); ++i) fds[i] = WSAPOLLFD{static_cast<SOCKET>(items[i].fd), POLLRDNORM, 0};
+    for (size_t i = 0; i < items.size(); ++i) fds[i] = WSAPOLLFD{static_cast<SOCKET>(items[i].handle.Native()), POLLRDNORM, 0};
     if (::WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), 0) <= 0) return 0;
     int n = 0;
     for (size_t i = 0; i < items.size(); ++i) {

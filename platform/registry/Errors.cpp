@@ -27,6 +27,17 @@ QuietFailures::~QuietFailures() { t_quiet = previous_; }
 
 std::string RegLastError() { return detail::t_lastError; }
 
+bool IsStorageFailure(RegResult result) {
+  switch (result) {
+    case kRegAccessDenied:
+    case kRegBusy:
+    case kRegBadDb:
+    case kRegCantOpen:
+    case kRegIoFailed: return true;
+    default: return false;
+  }
+}
+
 std::string RegResultText(RegResult result) {
   switch (result) {
     case kRegOk: return "ok";

@@ -77,6 +77,7 @@ TEST_F(DriverAppTest, DocumentPropertiesShowSixPagesAndOkEndsTheRun) {
   int result = Run(app,
                    "expect page \"Layout\"\n"
                    "expect pages \"Layout\" \"Papier\" \"Funktionen\" \"\xC3\x9C" "berlagerung\" \"Schriftart\" \"Info\"\n"
+                   "expect 1 text \"OK\"\nexpect 2 text \"Abbrechen\"\nexpect 9 text \"Hilfe\"\n"
                    "page \"Info\"\n"
                    "expect dialog 120\n"
                    "ok\n",

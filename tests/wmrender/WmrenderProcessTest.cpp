@@ -115,6 +115,23 @@ TEST_F(WmrenderProcess, UnknownPrinterEndsWithoutPrintingOrWritingBack) {
   EXPECT_FALSE(gdi_test::fs::exists(output_));
 }
 
+TEST_F(WmrenderProcess, RegistryThatCannotBeReadIsAFailureNotAnUnknownPrinter) {
+  WatermarkJob job = MakeJob("TEST", 0, true);
+  WriteJob(job);
+  // A registry file that is no database, and one whose folder is a file.
+  const std::string notADatabase = dir_ / "text.sqlite";
+  std::ofstream(notADatabase) << "REGEDIT4\n\nnot a database, but long enough to have a header of its own\n";
+  for (const std::string& registry : {notADatabase, notADatabase + "/registry"}) {
+    SCOPED_TRACE(registry);
+    setenv("PSDLG_REGISTRY", registry.c_str(), 1);
+    std::string printed;
+    EXPECT_EQ(Run(&printed), kExitRegistry);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(ReadJob(), job);
+    EXPECT_FALSE(gdi_test::fs::exists(output_));
+  }
+}
+
 TEST_F(WmrenderProcess, FontThatCannotBeCreatedIsReportedAndTheRecordStillWrittenBack) {
   WatermarkJob job = MakeJob("TEST", 0, true);
   job.SetPointSize(1000000);  // far beyond any font size
