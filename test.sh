@@ -26,9 +26,18 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILE
   -DPSDLG_TESTS=OFF -DPSDLG_BENCH=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
 
+# The Windows programs with mingw-w64: the x86-64 tree runs its checks under
+# Wine below; the i686 tree is compiled only (32-bit Wine cannot start where
+# the kernel has 32-bit emulation off), without optimisation, which only
+# costs time there.
+tools/build-windows.sh build-win
+tools/build-windows.sh build-win32 i686 -DCMAKE_BUILD_TYPE=None
+
 status=0
 ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+# The Windows programs under Wine, checked against the normal tree.
+tests/windows/wine-tests.sh build build-win || status=1
 # Each fuzz target over its seed corpus, then a few seconds of mutation.
 ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)" || status=1
 exit $status

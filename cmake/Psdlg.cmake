@@ -6,6 +6,13 @@ function(psdlg_library name)
   add_library(${name} STATIC ${A_SOURCES})
   if(PSDLG_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    # windows.h turns names such as TextOut or GetMessage into macros: a
+    # Win32 file is compiled on its own, so they never reach portable code.
+    foreach(source IN LISTS A_SOURCES)
+      if(source MATCHES "Win32\\.cpp$")
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})

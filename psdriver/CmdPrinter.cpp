@@ -11,6 +11,7 @@
 
 #include "model/CodeTables.h"
 #include "platform/file/RegularFile.h"
+#include "platform/file/ReplaceFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
@@ -54,9 +55,8 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return false;
   }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
+  std::string error;
+  return platform::file::ReplaceFile(tmp.string(), path.string(), error);
 }
 
 std::string Le32(int32_t v) {
@@ -64,10 +64,9 @@ std::string Le32(int32_t v) {
   return {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
 }
 
-// Folder that holds every printer's files: beside the registry database.
+// Folder that holds every printer's files, with the registry's own files.
 fs::path PrintersFolder() {
-  fs::path db = fs::absolute(fs::path(reg::RegistryDatabasePath())).lexically_normal();
-  return db.parent_path() / "printers";
+  return fs::absolute(fs::path(reg::RegistryFilesFolder())).lexically_normal() / "printers";
 }
 
 // A folder name made of the printer name's plain characters.

@@ -99,7 +99,8 @@ std::string FindPsdlg(std::string& error) {
     return {};
   }
   std::filesystem::path self = shell::OwnExecutablePath();
-  for (const auto& candidate : {self.parent_path() / "psdlg", self.parent_path().parent_path() / "psdlg" / "psdlg"}) {
+  const std::string file = shell::ProgramFile("psdlg");
+  for (const auto& candidate : {self.parent_path() / file, self.parent_path().parent_path() / "psdlg" / file}) {
     if (shell::IsExecutableFile(candidate.string())) return candidate.string();
   }
   error = "psdlg not found beside " + self.string() + " (set PSDLG_PATH)";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file/RegularFile.h"
+#include "platform/file/ReplaceFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -54,7 +55,7 @@ int Export(const Args& args) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush()) return Fail("cannot write " + tmp);
   }
-  if (std::rename(tmp.c_str(), args[2].c_str()) != 0) return Fail("cannot write " + args[2]);
+  if (std::string failure; !platform::file::ReplaceFile(tmp, args[2], failure)) return Fail(failure);
   return kExitOk;
 }
 

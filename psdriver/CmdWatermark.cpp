@@ -78,11 +78,12 @@ bool ToJobText(const std::string& utf8, const char* what, std::string& out) {
 std::string FindWmrender() {
   if (const char* env = std::getenv("WMRENDER_PATH"); env && *env) return env;
   fs::path self = platform::shell::OwnExecutablePath();
-  for (fs::path candidate : {self.parent_path() / "wmrender", self.parent_path() / ".." / "wmrender" / "wmrender"}) {
+  const std::string file = platform::shell::ProgramFile("wmrender");
+  for (fs::path candidate : {self.parent_path() / file, self.parent_path() / ".." / "wmrender" / file}) {
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
   }
-  return "wmrender";
+  return file;
 }
 
 std::string TempJobPath() {

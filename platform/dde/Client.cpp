@@ -24,6 +24,8 @@ wire::Socket Sock(int fd) { return wire::Socket::FromNative(fd); }
 
 }  // namespace
 
+bool DdeClient::Connected() const { return fd_ >= 0 && !peerClosed_; }
+
 DdeClient::~DdeClient() { Disconnect(); }
 
 bool DdeClient::Connect(std::string_view service, std::string_view topic, int timeoutMs, std::string& error,

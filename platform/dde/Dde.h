@@ -1,9 +1,10 @@
 // Conversations between processes after the DDEML model: a server instance
 // registers a service name; a client connects on a topic, holds advise loops
 // on items and pokes data; the server answers advise requests with data
-// handles. Transactions travel as framed messages over a Unix-domain stream
-// socket named after the service in a per-user runtime directory (mode 0700);
-// the server refuses peers of another user.
+// handles. On POSIX, transactions travel as framed messages over a
+// Unix-domain stream socket named after the service in a per-user runtime
+// directory (mode 0700); the server refuses peers of another user. On
+// Windows (DdemlWin32.cpp) they are DDEML's own.
 //
 // Server side: everything runs on the thread of the MessageLoop that was
 // current at Initialize. The callback runs only from MessageLoop::Dispatch
@@ -140,7 +141,7 @@ class DdeClient {
   // Ends the conversation.
   void Disconnect();
 
-  bool Connected() const { return fd_ >= 0 && !peerClosed_; }
+  bool Connected() const;
   // The last Connect reached a server that refused the conversation (as
   // opposed to finding no server yet): retrying will not help.
   bool Refused() const { return refused_; }
@@ -157,7 +158,9 @@ class DdeClient {
   bool ReadFrame(int timeoutMs, std::vector<std::uint8_t>& body);
   bool HandleUnsolicited(const std::vector<std::uint8_t>& body);
 
-  int fd_ = -1;
+  int fd_ = -1;                       // the socket (POSIX build)
+  std::uint32_t ddeInstance_ = 0;     // the client's DDEML instance (Windows build)
+  std::uintptr_t conversation_ = 0;   // its conversation handle (Windows build)
   bool peerClosed_ = false;
   bool refused_ = false;
   bool foreign_ = false;

@@ -7,7 +7,7 @@
 
 namespace platform::loop {
 
-MessageLoop::MessageLoop() : waiter_(MakePollWaiter()) {}
+MessageLoop::MessageLoop() : waiter_(MakeSystemWaiter()) {}
 MessageLoop::~MessageLoop() = default;
 
 MessageLoop& MessageLoop::Current() {
@@ -16,7 +16,7 @@ MessageLoop& MessageLoop::Current() {
 }
 
 void MessageLoop::SetWaiter(std::unique_ptr<Waiter> waiter) {
-  waiter_ = waiter ? std::move(waiter) : MakePollWaiter();
+  waiter_ = waiter ? std::move(waiter) : MakeSystemWaiter();
 }
 
 void MessageLoop::Reset() {

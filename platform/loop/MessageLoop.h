@@ -69,8 +69,11 @@ class Waiter {
   virtual void Wait(std::span<WaitItem> items, int timeoutMs) = 0;
 };
 
-// The headless waiter, built on poll().
-std::unique_ptr<Waiter> MakePollWaiter();
+// The build's own waiter: poll() on POSIX (PollWaiter.cpp); on Windows the
+// thread's message queue and the sockets' events through
+// MsgWaitForMultipleObjects (QueueWaiterWin32.cpp), where a descriptor is a
+// socket.
+std::unique_ptr<Waiter> MakeSystemWaiter();
 
 using TimerProc = std::function<void(TimerId)>;
 using SourceProc = std::function<void(SourceId)>;
@@ -83,11 +86,11 @@ class MessageLoop {
   MessageLoop(const MessageLoop&) = delete;
   MessageLoop& operator=(const MessageLoop&) = delete;
 
-  // The calling thread's loop, created on first use with the poll waiter.
+  // The calling thread's loop, created on first use with the system waiter.
   static MessageLoop& Current();
 
   // Replaces the back end that sleeps; call before the loop runs (for
-  // instance when the FLTK back end starts). Null restores the poll waiter.
+  // instance when the FLTK back end starts). Null restores the system waiter.
   void SetWaiter(std::unique_ptr<Waiter> waiter);
 
   // Drops every posted message, the pending quit, all timers and sources, the

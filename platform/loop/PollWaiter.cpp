@@ -28,6 +28,6 @@ class PollWaiter final : public Waiter {
 
 }  // namespace
 
-std::unique_ptr<Waiter> MakePollWaiter() { return std::make_unique<PollWaiter>(); }
+std::unique_ptr<Waiter> MakeSystemWaiter() { return std::make_unique<PollWaiter>(); }
 
 }  // namespace platform::loop

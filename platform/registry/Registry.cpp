@@ -378,6 +378,11 @@ std::string RegistryDatabasePath() {
   return Store().Location();
 }
 
+std::string RegistryFilesFolder() {
+  Lock lock(RegistryLock());
+  return Store().FilesFolder();
+}
+
 void CloseRegistryDatabase() {
   Lock lock(RegistryLock());
   Store().Close();

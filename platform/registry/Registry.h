@@ -175,6 +175,11 @@ class RegTransaction {
 void SetRegistryDatabase(std::string path);
 // The database file in use (or that will be used on first access).
 std::string RegistryDatabasePath();
+// The folder for files that belong with the registry's data (the printers'
+// driver files): the database file's folder on POSIX; on Windows, where the
+// data is in the system registry, psdlg's folder under the user's local
+// application data.
+std::string RegistryFilesFolder();
 // Closes the connection (it reopens on next use). Open keys become invalid.
 void CloseRegistryDatabase();
 // How long a locked database is waited for before kRegBusy (default 5000 ms).

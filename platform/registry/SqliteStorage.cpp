@@ -123,6 +123,10 @@ class SqliteStorage final : public Storage {
     overridePath_ = std::move(location);
   }
   std::string Location() const override { return conn_ ? path_ : ResolvePath(); }
+  std::string FilesFolder() const override {
+    const std::string folder = std::filesystem::path(Location()).parent_path().string();
+    return folder.empty() ? "." : folder;
+  }
   void SetBusyTimeout(int milliseconds) override {
     busyMs_ = milliseconds;
     if (conn_) sqlite3_busy_timeout(conn_, milliseconds);

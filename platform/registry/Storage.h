@@ -41,6 +41,8 @@ class Storage {
   virtual void SetLocation(std::string location) = 0;
   // The storage in use, or the one that will be opened.
   virtual std::string Location() const = 0;
+  // The folder for files kept with the registry's data (RegistryFilesFolder).
+  virtual std::string FilesFolder() const = 0;
   // How long a storage locked by another program is waited for.
   virtual void SetBusyTimeout(int milliseconds) = 0;
 

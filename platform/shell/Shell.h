@@ -36,6 +36,10 @@ bool StartProgram(const std::vector<std::string>& args, std::string& error);
 // SplitCommandLine, then StartProgram.
 bool StartCommandLine(std::string_view commandLine, std::string& error);
 
+// The file name of the program called `name` on this system: the name
+// itself on POSIX, "NAME.exe" on Windows.
+std::string ProgramFile(std::string_view name);
+
 // The absolute path of the running program (UTF-8), or "" when unknown.
 std::string OwnExecutablePath();
 

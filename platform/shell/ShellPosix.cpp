@@ -120,6 +120,8 @@ bool StartProgram(const std::vector<std::string>& args, std::string& error) {
   return true;
 }
 
+std::string ProgramFile(std::string_view name) { return std::string(name); }
+
 std::string OwnExecutablePath() {
   char buffer[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);

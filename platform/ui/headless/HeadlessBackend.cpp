@@ -23,7 +23,7 @@ using Kind = ScriptArg::Kind;
 // for the user and nothing is readable, it posts the script's next step.
 class ScriptWaiter final : public loop::Waiter {
  public:
-  explicit ScriptWaiter(HeadlessBackend* backend) : backend_(backend), inner_(loop::MakePollWaiter()) {}
+  explicit ScriptWaiter(HeadlessBackend* backend) : backend_(backend), inner_(loop::MakeSystemWaiter()) {}
 
   void Wait(std::span<loop::WaitItem> items, int timeoutMs) override {
     if (!backend_->WantsStep()) {
