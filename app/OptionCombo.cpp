@@ -11,9 +11,9 @@ bool SameText(const char* a, const char* b) { return a && b && std::strcmp(a, b)
 
 // Both fills append, also to a list with the sorted style: the PPD's order
 // (or the table's) is the order shown, and the selection counts on it.
-void OptionCombo::FillFromTable(const CodeTable& table, std::int32_t code) {
+void OptionCombo::FillFromTable(const model::CodeTable& table, std::int32_t code) {
   int select = 0;
-  for (const CodeTableRow& row : table) {
+  for (const model::CodeTableRow& row : table) {
     int index = list_.InsertString(-1, row.text);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(row.code));
@@ -22,7 +22,7 @@ void OptionCombo::FillFromTable(const CodeTable& table, std::int32_t code) {
   list_.SetCurSel(select);
 }
 
-bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* keyword, const CodeTable& table,
+bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                                   std::int32_t code) {
   if (!database || !keyword) return false;
   const ppd::PpdOption* option = nullptr;
@@ -33,7 +33,7 @@ bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* 
     const char* optionKeyword = database->Text(option->keyword);
     const char* translation = database->Text(option->translation);
     if (!optionKeyword || !translation) continue;  // options without a translation are not listed
-    std::int32_t optionCode = CodeTable::CodeOf(table, optionKeyword);
+    std::int32_t optionCode = model::CodeTable::CodeOf(table, optionKeyword);
     int index = list_.InsertString(-1, translation);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(optionCode));
@@ -62,12 +62,12 @@ bool OptionCombo::SelectCode(std::int32_t code) {
   return false;
 }
 
-const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const CodeTable& table,
+const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code) {
   if (!database || !keyword) return nullptr;
   const ppd::PpdOption* option = nullptr;
   if (!database->FindOptions(keyword, &option)) return nullptr;
-  const char* name = CodeTable::NameOf(table, code);
+  const char* name = model::CodeTable::NameOf(table, code);
   if (!name) return nullptr;
   for (; option; option = database->NextOption(option)) {
     if (SameText(database->Text(option->keyword), name)) return database->Text(option->translation);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "link/SettingsRecord.h"
 #include "platform/ui/Window.h"
 #include "ppd/PpdDatabase.h"
@@ -24,7 +24,7 @@ class OptionCombo {
   // Appends every row's text in table order with its code as item data and
   // selects the item of the last row whose code is `code`, or item 0 when no
   // row has it. The list is expected to be empty.
-  void FillFromTable(const CodeTable& table, std::int32_t code);
+  void FillFromTable(const model::CodeTable& table, std::int32_t code);
 
   // False, with the list unchanged, without a database or without a feature
   // `keyword`. Otherwise appends every option of the feature that has both a
@@ -33,7 +33,7 @@ class OptionCombo {
   // selects by index the last appended item whose code is `code`, counting
   // only the items this call appended (0 when none matches; a feature without
   // options leaves the list empty). True.
-  bool FillFromFeature(const ppd::PpdDatabase* database, const char* keyword, const CodeTable& table,
+  bool FillFromFeature(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                        std::int32_t code);
 
   // Index of the selected item, -1 when none.
@@ -56,7 +56,7 @@ bool HasFeature(const ppd::PpdDatabase* database, const char* keyword);
 // The translation of the first option of feature `keyword` whose keyword is
 // the table's text for `code`; null without a database, without such a
 // feature, when the table has no text for the code, or without such an option.
-const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const CodeTable& table,
+const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code);
 
 // Removes from `list` every choice of `otherKeyword` that the PPD forbids

@@ -6,7 +6,7 @@
 // a UI script failed (its failing line is on standard error).
 #include <cstdio>
 
-#include "app/DriverApp.h"
+#include "psdlg/DriverApp.h"
 #include "link/DriverLink.h"
 #include "platform/shell/StartupTrace.h"
 #include "psdlg/UiChoice.h"

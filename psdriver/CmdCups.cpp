@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/QueueOptions.h"
+#include "psdriver/QueueOptions.h"
 #include "platform/file/RegularFile.h"
 #include "link/RecordText.h"
 #include "platform/shell/ChildProcess.h"
@@ -243,8 +243,8 @@ int Edit(const Args& args) {
   sent.SetText("modelName", model);
   sent.SetText("printerName", name);
   sent.SetText("driverFilePath", driverFile);
-  app::ApplyQueueOptions(sent, app::PpdDefaultOptions(db), db);
-  app::ApplyQueueOptions(sent, queueDefaults, db);
+  psdriver::ApplyQueueOptions(sent, psdriver::PpdDefaultOptions(db), db);
+  psdriver::ApplyQueueOptions(sent, queueDefaults, db);
 
   std::string in = work.File("sent.rec"), out = work.File("returned.rec");
   if (!WriteRecordFile(in, sent, error)) return Fail(error);
@@ -273,10 +273,10 @@ int Edit(const Args& args) {
   // Every mapped field whose option value changed is stored.
   spooler::Options changed;
   std::vector<std::string> ppdKeywords;
-  for (const app::QueueOptionMapping& m : app::QueueOptionMappings()) {
+  for (const psdriver::QueueOptionMapping& m : psdriver::QueueOptionMappings()) {
     std::string before, after;
-    bool had = app::QueueOptionValue(m, sent, db, before);
-    if (!app::QueueOptionValue(m, returned, db, after)) continue;
+    bool had = psdriver::QueueOptionValue(m, sent, db, before);
+    if (!psdriver::QueueOptionValue(m, returned, db, after)) continue;
     if (had && before == after) continue;
     changed.emplace_back(m.option, after);
     if (m.IsPpdOption()) ppdKeywords.emplace_back(m.option);
@@ -286,7 +286,7 @@ int Edit(const Args& args) {
     std::string kept;
     for (const FieldInfo& f : SettingsRecord::Fields()) {
       bool mapped = false;
-      for (const app::QueueOptionMapping& m : app::QueueOptionMappings()) mapped = mapped || f.name == std::string(m.field);
+      for (const psdriver::QueueOptionMapping& m : psdriver::QueueOptionMappings()) mapped = mapped || f.name == std::string(m.field);
       if (mapped || std::equal(sent.Data() + f.offset, sent.Data() + f.offset + f.width, returned.Data() + f.offset))
         continue;
       kept += std::string(kept.empty() ? "" : " ") + f.name;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "platform/file/RegularFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -200,7 +200,7 @@ int Add(const Args& args) {
   std::vector<Paper> papers;
   int unknown = 0;
   for (const PpdPaper& p : ppd.papers) {
-    int32_t id = app::CodeTable::CodeOf(app::PaperSizeTable, p.keyword.c_str());
+    int32_t id = model::CodeTable::CodeOf(model::PaperSizeTable, p.keyword.c_str());
     if (id == 0) id = kFirstUnknownPaperId + unknown++;
     if (!p.hasDimension) {
       std::fprintf(stderr, "psdriver printer: %s: PageSize %s has no PaperDimension; left out of the paper list\n",

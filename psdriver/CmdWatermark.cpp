@@ -23,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
+#include "psdriver/Ghostscript.h"
 #include "wmrender/WatermarkJob.h"
 
 namespace psdriver {
@@ -256,7 +257,7 @@ int Watermark(const Args& args) {
     if (!haveOutput) {
       std::fprintf(stderr, "psdriver: no printer output to render\n");
       status = kExitFailed;
-    } else if (!platform::shell::RenderPostScript(o.out, o.png, "png16m", 100, &error)) {
+    } else if (!psdriver::RenderPostScript(o.out, o.png, "png16m", 100, &error)) {
       std::fprintf(stderr, "psdriver: %s\n", error.c_str());
       status = kExitFailed;
     } else {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/CodeTables.h"
-#include "app/PpdPath.h"
-#include "app/PrinterKey.h"
-#include "app/SettingsReset.h"
+#include "model/CodeTables.h"
+#include "model/PpdPath.h"
+#include "model/PrinterKey.h"
+#include "model/SettingsReset.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "ppd/PpdCompiler.h"
@@ -28,7 +28,7 @@ namespace reg = platform::registry;
 // backslash) opens nothing.
 reg::RegResult OpenPrinterKey(reg::RegKey& key, const std::string& printerName, std::string_view subKey,
                               reg::RegAccess access) {
-  const std::string path = app::PrinterSubKey(printerName, subKey);
+  const std::string path = model::PrinterSubKey(printerName, subKey);
   if (path.empty()) return reg::kRegNotFound;
   return key.Open(path, access);
 }
@@ -73,14 +73,14 @@ void StoreRegistration(const reg::RegKey& printer, SettingsRecord& record) {
     paper = static_cast<std::int32_t>(value);
     // Ids of sizes the table lacks are the printer's own; the record keeps
     // only table codes.
-    if (app::CodeTable::NameOf(app::PaperSizeTable, paper)) record.SetInt("paperSize", paper);
+    if (model::CodeTable::NameOf(model::PaperSizeTable, paper)) record.SetInt("paperSize", paper);
   }
   if (printer.QueryDword("Orientation", value) == reg::kRegOk && (value == 1 || value == 2 || value == 270)) {
     record.SetInt("orientation", value);
   }
   if (printer.QueryDword("Resolution", value) == reg::kRegOk) {
     const std::string keyword = std::to_string(value) + "dpi";
-    if (std::int32_t code = app::CodeTable::CodeOf(app::ResolutionTable, keyword.c_str())) {
+    if (std::int32_t code = model::CodeTable::CodeOf(model::ResolutionTable, keyword.c_str())) {
       record.SetInt("resolutionCode", code);
       record.SetInt("resolutionDpi", SettingsRecord::DpiForCode(code));
     }
@@ -111,10 +111,10 @@ void StoreRegistration(const reg::RegKey& printer, SettingsRecord& record) {
 void BuildFirstPrinterRecord(const std::string& printerName, const std::string& driverFilePath,
                              SettingsRecord& record, std::string& warning) {
   warning.clear();
-  const std::string ppdPath = platform::text::Cp1252ToUtf8(app::PpdPathFor(driverFilePath));
+  const std::string ppdPath = platform::text::Cp1252ToUtf8(model::PpdPathFor(driverFilePath));
   ppd::PpdDatabase* db = ppdPath.empty() ? nullptr : ppd::PpdCompiler::Build(ppdPath.c_str());
   if (!db) warning = "the printer's PPD " + ppdPath + " does not compile; its defaults are not in the record";
-  app::ResetSettingsRecord(record, db);
+  model::ResetSettingsRecord(record, db);
   if (db) {
     record.SetInt("colorDevice", db->colorDevice ? 1 : 0);
     StoreCustomLimits(*db, record);

@@ -37,4 +37,9 @@ const platform::ui::DialogTemplate& Dialog(int id) {
 
 std::span<const platform::ui::DialogTemplate* const> AllDialogs() { return Table(); }
 
+const platform::ui::SheetButtonCaptions& SheetButtons() {
+  static const platform::ui::SheetButtonCaptions captions{"OK", "Abbrechen", "Hilfe"};
+  return captions;
+}
+
 }  // namespace resources

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/PropertySheet.h"
 
 namespace resources {
 
@@ -37,5 +38,8 @@ const platform::ui::DialogTemplate& Dialog(int id);
 
 // Every template, in resource id order.
 std::span<const platform::ui::DialogTemplate* const> AllDialogs();
+
+// The captions of the property sheet's buttons OK, Cancel and Help.
+const platform::ui::SheetButtonCaptions& SheetButtons();
 
 }  // namespace resources

@@ -162,7 +162,15 @@ int RunWatermarkJob(const std::string& jobPath, std::FILE* console) {
   const std::int16_t orientation = OrientationForAngle(angle);
   std::optional<gdi::PaperInfo> paper;
   std::optional<gdi::DocumentSettings> merged;
-  if (std::unique_ptr<gdi::Printer> printer = gdi::Printer::Open(job.PrinterName())) {
+  std::unique_ptr<gdi::Printer> printer = gdi::Printer::Open(job.PrinterName());
+  if (!printer && gdi::Printer::RegistryFailed()) {
+    // Not the printer's absence, which the driver learns from the unchanged
+    // job file: nothing can be printed on this machine until the registry
+    // is mended, and that must not pass for a finished job.
+    std::fprintf(stderr, "wmrender: %s\n", gdi::LastGdiError().c_str());
+    return kExitRegistry;
+  }
+  if (printer) {
     gdi::DocumentSettings first = printer->CurrentSettings();
     gdi::DocumentSettings second = first;
     const std::vector<gdi::PaperInfo>& papers = printer->Papers();

@@ -16,6 +16,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotOpen = -1;  // the job file could not be opened (read or write back)
 constexpr int kExitIoFailed = -2;    // reading or writing failed
 constexpr int kExitShort = -3;       // fewer than 328 bytes read or written
+constexpr int kExitRegistry = -4;    // the registry could not be read: the job file is left unchanged
 
 constexpr int kWatermarkEscape = 4999;  // carries boxWidth, boxHeight (s32 each) to the driver
 constexpr const char* kFontMessage = "  YIKES! Cannot create watermark font\n";

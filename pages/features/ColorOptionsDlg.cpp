@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/features/CrdDlg.h"
@@ -17,7 +17,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 
 // Control ids of dialog 112.
 constexpr int kSummaryFirst = 1280;  // ten lines, 1280 .. 1289
@@ -117,18 +117,18 @@ void CColorOptionsDlg::UpdateColorSummary() {
   };
   const char* onOff[] = {"Deaktiviert", "Aktiviert"};
   SetDlgItemText(1280, std::string("ICC-Farbanpassung:") + onOff[icc]);
-  SetDlgItemText(1281, "RGB Quelle: " + value("rgbSource", features::kStoredRgbSource, "RGBSource", app::RgbSourceTable));
+  SetDlgItemText(1281, "RGB Quelle: " + value("rgbSource", features::kStoredRgbSource, "RGBSource", model::RgbSourceTable));
   SetDlgItemText(1282, "Simulation: " + value("colorSimulation", features::kStoredSimulation, "ColorSimul",
-                                               app::ColorSimulationTable));
+                                               model::ColorSimulationTable));
   SetDlgItemText(1283, "Ziel: " + value("destinationProfile", features::kStoredDestination, "DestinationProfile",
-                                         app::DestinationProfileTable));
+                                         model::DestinationProfileTable));
   SetDlgItemText(1284, std::string("CRD-Farbanpassung: ") + onOff[crd]);
-  SetDlgItemText(1285, "Standard-CRD: " + value("crdDefault", 0, "ColorRenderDict", app::ColorRenderDictTable));
-  SetDlgItemText(1286, "Bild-CRD: " + value("crdImages", 0, "ColorRenderDict", app::ColorRenderDictTable));
-  SetDlgItemText(1287, "Text-CRD: " + value("crdText", 0, "ColorRenderDict", app::ColorRenderDictTable));
-  SetDlgItemText(1288, "Grafik-CRD: " + value("crdGraphics", 0, "ColorRenderDict", app::ColorRenderDictTable));
+  SetDlgItemText(1285, "Standard-CRD: " + value("crdDefault", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(1286, "Bild-CRD: " + value("crdImages", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(1287, "Text-CRD: " + value("crdText", 0, "ColorRenderDict", model::ColorRenderDictTable));
+  SetDlgItemText(1288, "Grafik-CRD: " + value("crdGraphics", 0, "ColorRenderDict", model::ColorRenderDictTable));
   SetDlgItemText(1289, "Farbabstand: " + value("crdColorSpace", features::kStoredColorSpace, "CRDColSpc",
-                                                app::CrdColorSpaceTable));
+                                                model::CrdColorSpaceTable));
 }
 
 int CColorOptionsDlg::SelectTypedItem() {
@@ -231,7 +231,7 @@ void CColorOptionsDlg::OnDelete() {
     int index = features::FindExact(list, name);
     if (index >= 0) list.DeleteString(index);
   }
-  context_.record.SetText("colorSetName", CodeTable::NameOf(app::CustomColorTable, 1));
+  context_.record.SetText("colorSetName", CodeTable::NameOf(model::CustomColorTable, 1));
   list.SetCurSel(0);
   OnSetChosen();
 }

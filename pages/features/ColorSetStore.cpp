@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/OptionCombo.h"
-#include "app/PrinterKey.h"
+#include "model/PrinterKey.h"
 #include "pages/features/StoredNameList.h"
 #include "platform/registry/Registry.h"
 
@@ -13,7 +13,7 @@ namespace features {
 namespace {
 
 namespace reg = platform::registry;
-using app::CodeTable;
+using model::CodeTable;
 
 // The thirteen words of a stored set: offset in the set, record field, signed.
 struct SetWord {
@@ -52,12 +52,12 @@ void ApplySetting(SettingsRecord& record, const char* keyword, const char* value
     const CodeTable* table;
   };
   static const Coded kCoded[] = {
-      {"CRDImage", "crdImages", &app::ColorRenderDictTable},
-      {"CRDText", "crdText", &app::ColorRenderDictTable},
-      {"CRDGraphics", "crdGraphics", &app::ColorRenderDictTable},
-      {"CSA", "crdColorSpace", &app::CrdColorSpaceTable},
-      {"RGBSource", "rgbSource", &app::RgbSourceTable},
-      {"Simulation", "colorSimulation", &app::ColorSimulationTable},
+      {"CRDImage", "crdImages", &model::ColorRenderDictTable},
+      {"CRDText", "crdText", &model::ColorRenderDictTable},
+      {"CRDGraphics", "crdGraphics", &model::ColorRenderDictTable},
+      {"CSA", "crdColorSpace", &model::CrdColorSpaceTable},
+      {"RGBSource", "rgbSource", &model::RgbSourceTable},
+      {"Simulation", "colorSimulation", &model::ColorSimulationTable},
   };
   struct Flag {
     const char* keyword;
@@ -84,9 +84,9 @@ void ApplySetting(SettingsRecord& record, const char* keyword, const char* value
 
 }  // namespace
 
-std::string ColorSetKeyPath(const SettingsRecord& record) { return app::PrinterSubKey(record, "\\Color Profiles\\"); }
+std::string ColorSetKeyPath(const SettingsRecord& record) { return model::PrinterSubKey(record, "\\Color Profiles\\"); }
 
-bool IsPredefinedColorSetCode(std::int32_t code) { return CodeTable::NameOf(app::CustomColorTable, code) != nullptr; }
+bool IsPredefinedColorSetCode(std::int32_t code) { return CodeTable::NameOf(model::CustomColorTable, code) != nullptr; }
 
 ColorSetRecord PackColorSetRecord(const SettingsRecord& record) {
   ColorSetRecord set{};
@@ -123,7 +123,7 @@ bool LoadColorSet(SettingsRecord& record) {
 }
 
 bool ApplyPredefinedColorSet(SettingsRecord& record, const ppd::PpdDatabase* database) {
-  const char* name = CodeTable::NameOf(app::CustomColorTable, static_cast<std::int32_t>(record.GetInt("colorSetCode")));
+  const char* name = CodeTable::NameOf(model::CustomColorTable, static_cast<std::int32_t>(record.GetInt("colorSetCode")));
   if (!name || !database) return false;
   const ppd::PpdOption* option = nullptr;
   if (!database->FindOptions("CustomColor", &option)) return false;
@@ -148,7 +148,7 @@ void FillColorSetList(platform::ui::Control& list, const SettingsRecord& record,
   list.ResetContent();
   KeepPpdOrder(list);
   app::OptionCombo combo(list);
-  combo.FillFromFeature(database, "CustomColor", app::CustomColorTable, 0);
+  combo.FillFromFeature(database, "CustomColor", model::CustomColorTable, 0);
 
   std::string path = ColorSetKeyPath(record);
   reg::RegKey key;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/BrowseForFile.h"
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/features/ProfileStore.h"
@@ -57,7 +57,7 @@ bool CCrdDlg::OnInitDialog() {
   for (int i = 0; i < 4; ++i) {
     ui::Control& list = *GetDlgItem(kCrdLists[i]);
     features::KeepPpdOrder(list);
-    app::OptionCombo(list).FillFromFeature(context_.database, "ColorRenderDict", app::ColorRenderDictTable,
+    app::OptionCombo(list).FillFromFeature(context_.database, "ColorRenderDict", model::ColorRenderDictTable,
                                            static_cast<std::int32_t>(record.GetInt(kCrdFields[i])));
   }
 
@@ -65,7 +65,7 @@ bool CCrdDlg::OnInitDialog() {
   spaces.ResetContent();
   features::KeepPpdOrder(spaces);
   app::OptionCombo combo(spaces);
-  combo.FillFromFeature(context_.database, "CRDColSpc", app::CrdColorSpaceTable, 0);
+  combo.FillFromFeature(context_.database, "CRDColSpc", model::CrdColorSpaceTable, 0);
   features::ListStoredProfiles(record, spaces, features::kStoredColorSpace);
   const std::int32_t code = static_cast<std::int32_t>(record.GetInt("crdColorSpace"));
   if (code == features::kStoredColorSpace)

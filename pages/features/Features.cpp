@@ -77,7 +77,7 @@ void CFeatures::FillPage() {
   const ppd::PpdDatabase* db = context_.database;
   ui::Control& resolution = *GetDlgItem(kResolution);
   resolution.ResetContent();
-  app::OptionCombo(resolution).FillFromFeature(db, "Resolution", app::ResolutionTable, Field("resolutionCode"));
+  app::OptionCombo(resolution).FillFromFeature(db, "Resolution", model::ResolutionTable, Field("resolutionCode"));
   // The resolutions the PPD forbids together with the current toner-saver
   // state leave the list.
   app::RemoveConstrainedChoices(db, "MiserMode", TonerSaverOptionText(db, Field("tonerSaver") != 0).c_str(),

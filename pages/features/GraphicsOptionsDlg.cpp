@@ -53,7 +53,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
   app::RegisterHelpIds(*this, kHelpIds);
 
   app::OptionCombo(*GetDlgItem(kDefaultHalftone))
-      .FillFromFeature(db, "HalftoneType", app::HalftoneTypeTable, Field("defaultHalftone"));
+      .FillFromFeature(db, "HalftoneType", model::HalftoneTypeTable, Field("defaultHalftone"));
 
   // Negative output is offered with the grey sets only, or on a monochrome
   // device.
@@ -69,7 +69,7 @@ bool CGraphicsOptionsDlg::OnInitDialog() {
   if (app::HasFeature(db, "PrintQuality")) {
     Enable(kPrintQuality, true);
     app::OptionCombo(*GetDlgItem(kPrintQuality))
-        .FillFromFeature(db, "PrintQuality", app::PrintQualityTable, Field("printQuality"));
+        .FillFromFeature(db, "PrintQuality", model::PrintQualityTable, Field("printQuality"));
   } else {
     Enable(kPrintQuality, false);
   }
@@ -93,7 +93,7 @@ void CGraphicsOptionsDlg::InitTonerSaver() {
   const char* resolutionText = nullptr;
   const ppd::PpdOption* option = nullptr;
   if (db->FindOptions("Resolution", &option)) {
-    const char* name = app::CodeTable::NameOf(app::ResolutionTable, Field("resolutionCode"));
+    const char* name = model::CodeTable::NameOf(model::ResolutionTable, Field("resolutionCode"));
     for (; option; option = db->NextOption(option)) {
       const char* keyword = db->Text(option->keyword);
       const char* translation = db->Text(option->translation);

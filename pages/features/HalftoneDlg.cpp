@@ -37,7 +37,7 @@ bool CHalftoneDlg::OnInitDialog() {
   app::RegisterHelpIds(*this, kHelpIds);
   for (const auto& list : kLists)
     app::OptionCombo(*GetDlgItem(list.id))
-        .FillFromFeature(context_.database, "HalftoneType", app::HalftoneTypeTable, Field(list.field));
+        .FillFromFeature(context_.database, "HalftoneType", model::HalftoneTypeTable, Field(list.field));
   return Dialog::OnInitDialog();
 }
 

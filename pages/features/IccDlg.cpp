@@ -1,6 +1,6 @@
 #include "pages/features/IccDlg.h"
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
@@ -34,16 +34,16 @@ struct CIccDlg::ProfileList {
   const char* codeField;
   const char* nameField;
   const char* keyword;
-  const app::CodeTable* table;
+  const model::CodeTable* table;
 };
 
 const CIccDlg::ProfileList CIccDlg::kLists[3] = {
     {kRgbList, kRgbManage, features::kStoredRgbSource, "rgbSource", "rgbSourceProfileName", "RGBSource",
-     &app::RgbSourceTable},
+     &model::RgbSourceTable},
     {kSimulationList, kSimulationManage, features::kStoredSimulation, "colorSimulation", "simulationProfileName",
-     "ColorSimul", &app::ColorSimulationTable},
+     "ColorSimul", &model::ColorSimulationTable},
     {kDestinationList, kDestinationManage, features::kStoredDestination, "destinationProfile",
-     "destinationProfileName", "DestinationProfile", &app::DestinationProfileTable},
+     "destinationProfileName", "DestinationProfile", &model::DestinationProfileTable},
 };
 
 CIccDlg::CIccDlg(app::DriverContext& context, ui::Window* owner)

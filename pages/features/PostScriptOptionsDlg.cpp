@@ -60,8 +60,8 @@ bool CPostScriptOptionsDlg::OnInitDialog() {
   CheckDlgButton(kPsErrors, Field("printPsErrors") ? 1 : 0);
   CheckDlgButton(kUseHeader, Field("useExternalHeader") ? 1 : 0);
   app::OptionCombo(*GetDlgItem(kEodMode))
-      .FillFromFeature(context_.database, "EndOfDocType", app::EodModeTable, Field("eodMode"));
-  app::OptionCombo(*GetDlgItem(kEodPosition)).FillFromTable(app::EodPositionTable, Field("eodPosition"));
+      .FillFromFeature(context_.database, "EndOfDocType", model::EodModeTable, Field("eodMode"));
+  app::OptionCombo(*GetDlgItem(kEodPosition)).FillFromTable(model::EodPositionTable, Field("eodPosition"));
 
   SetField("useExternalHeader", Checked(kUseHeader));
   Enable(kHeaderPath, Checked(kUseHeader));

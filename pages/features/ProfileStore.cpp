@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/PrinterKey.h"
+#include "model/PrinterKey.h"
 #include "pages/features/StoredNameList.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
@@ -88,7 +88,7 @@ std::string ProfileKeyPath(const SettingsRecord& record, std::int32_t code) {
                     : code == kStoredSimulation  ? "\\Printer Resident\\Simulation Profiles\\"
                     : code == kStoredDestination ? "\\Printer Resident\\Destination Profiles\\"
                                                  : "\\Printer Resident\\CSA Profiles\\";
-  return app::PrinterSubKey(record, sub);
+  return model::PrinterSubKey(record, sub);
 }
 
 const char* ProfileNameField(std::int32_t code) {

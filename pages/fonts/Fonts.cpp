@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
@@ -58,7 +58,7 @@ bool CFonts::OnSetActive() {
   format.ResetContent();
   replacements.ResetContent();
   systemFonts.ResetContent();
-  app::OptionCombo(format).FillFromTable(app::FontFormatTable,
+  app::OptionCombo(format).FillFromTable(model::FontFormatTable,
                                          static_cast<std::int32_t>(context_.record.GetInt("fontDownloadFormat")));
 
   const bool useTable = context_.record.GetInt("useFontSubstitution") != 0;
@@ -72,9 +72,9 @@ bool CFonts::OnSetActive() {
         systemFonts.AddString(family.name);
   }
 
-  replacements.AddString(pages::kLoadableFontText);
+  replacements.AddString(model::kLoadableFontText);
   std::vector<std::string> resident;
-  pages::ReadResidentFonts(PrinterName(), resident);
+  model::ReadResidentFonts(PrinterName(), resident);
   for (const std::string& name : resident)
     if (replacements.FindStringExact(-1, name) == ui::kListError) replacements.AddString(name);
 
@@ -88,13 +88,13 @@ bool CFonts::OnSetActive() {
 void CFonts::ReadTable() {
   const std::string printer = PrinterName();
   table_.Clear();
-  if (pages::ReadFontSubstitution(printer, table_)) return;
-  pages::CopyDefaultFontSubstitution(printer);
-  if (!pages::ReadFontSubstitution(printer, table_)) table_.Clear();
+  if (model::ReadFontSubstitution(printer, table_)) return;
+  model::CopyDefaultFontSubstitution(printer);
+  if (!model::ReadFontSubstitution(printer, table_)) table_.Clear();
 }
 
 bool CFonts::OnKillActive() {
-  pages::WriteFontSubstitution(PrinterName(), table_);
+  model::WriteFontSubstitution(PrinterName(), table_);
   context_.record.SetInt("useFontSubstitution", IsDlgButtonChecked(kUseTable) == 1 ? 1 : 0);
   // The items of the format list are in table order, so a position is a code.
   int position = GetDlgItem(kFormat)->GetCurSel();
@@ -144,11 +144,11 @@ void CFonts::OnReplacementChanged() {
 }
 
 void CFonts::OnRestoreDefault() {
-  pages::CopyDefaultFontSubstitution(PrinterName());
+  model::CopyDefaultFontSubstitution(PrinterName());
   GetDlgItem(kSystemFonts)->SetCurSel(0);
   GetDlgItem(kReplacements)->SetCurSel(0);
   // A table that cannot be read back keeps the one in memory.
-  pages::ReadFontSubstitution(PrinterName(), table_);
+  model::ReadFontSubstitution(PrinterName(), table_);
   SelectReplacement();
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DriverContext.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/FontSubstitutionTable.h"
 #include "platform/gdi/Font.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -51,5 +51,5 @@ class CFonts : public platform::ui::PropertyPage {
 
   app::DriverContext& context_;
   FontFamilySource fonts_;
-  pages::FontSubstitutionTable table_;  // the table while the page is shown
+  model::FontSubstitutionTable table_;  // the table while the page is shown
 };

@@ -1,3 +1,2 @@
 list(APPEND PAGES_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontSubstitutionTable.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Fonts.cpp)

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "app/WatermarkProfile.h"
+#include "app/WatermarkList.h"
+#include "model/WatermarkProfile.h"
 #include "pages/overlay/WatermarkDlg.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
@@ -14,7 +15,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 // One overlay row of dialog 106: check box, file-name edit, device list and
@@ -68,7 +69,7 @@ bool LeavesToSheet(int otherId) {
   return otherId == 0 || otherId == 1 || otherId == 2 || otherId == ui::kSheetTabId;
 }
 
-const char* KeinText() { return CodeTable::NameOf(app::WatermarkTextTable, 1); }
+const char* KeinText() { return CodeTable::NameOf(model::WatermarkTextTable, 1); }
 
 const OverlayControls* RowOfControl(int id) {
   for (const OverlayControls& row : kRows)
@@ -137,7 +138,7 @@ void COverlay::FillPage() {
   for (const OverlayControls& row : kRows) {
     if (ui::Control* list = GetDlgItem(row.list)) {
       list->ResetContent();
-      OptionCombo(*list).FillFromTable(app::StorageDeviceTable,
+      OptionCombo(*list).FillFromTable(model::StorageDeviceTable,
                                        static_cast<std::int32_t>(record_.GetInt(row.Field("device"))));
     }
   }
@@ -360,7 +361,7 @@ void COverlay::SyncWatermark() {
     record_.SetInt("watermarkCode", 1);
   } else {
     // A predefined text without a stored profile prints its own name.
-    if (!app::LoadWatermarkProfile(record_, context_.watermarkEditMode))
+    if (!model::LoadWatermarkProfile(record_, context_.watermarkEditMode))
       record_.SetText("watermarkText", record_.GetText("watermarkName"));
     if (code == kStoredProfile)
       list.SetCurSel(list.FindStringExact(-1, record_.GetText("watermarkName")));
@@ -369,7 +370,7 @@ void COverlay::SyncWatermark() {
   }
   const std::string name = record_.GetText("watermarkName");
   const bool kein = name == KeinText();
-  const bool predefined = app::IsPredefinedWatermark(name);
+  const bool predefined = model::IsPredefinedWatermark(name);
   Enable(kEdit, !kein);
   Enable(kDelete, !predefined);
   Enable(kAdd, true);
@@ -382,7 +383,7 @@ void COverlay::OnWatermarkChosen() {
   std::string name = list.GetItemText(item);
   if (name.size() > kNameLimit) name.resize(kNameLimit);
   record_.SetText("watermarkName", name);
-  const std::int32_t code = CodeTable::CodeOf(app::WatermarkTextTable, name.c_str());
+  const std::int32_t code = CodeTable::CodeOf(model::WatermarkTextTable, name.c_str());
   record_.SetInt("watermarkCode", code != 0 ? code : kStoredProfile);
   SyncWatermark();
 }
@@ -393,17 +394,17 @@ void COverlay::OnFirstPageOnly() {
 
 bool COverlay::RunEditor(int mode) {
   context_.watermarkEditMode = mode;
-  const app::WatermarkProfile kept = app::TakeWatermarkProfile(record_);
+  const model::WatermarkProfile kept = model::TakeWatermarkProfile(record_);
   if (mode == 1) {
-    record_.SetText("watermarkName", app::kNewWatermarkText);
-    app::SetWatermarkDefaults(record_, mode);
+    record_.SetText("watermarkName", model::kNewWatermarkText);
+    model::SetWatermarkDefaults(record_, mode);
   }
   CWatermarkDlg editor(context_, this);
   const bool saved = editor.DoModal() == ui::kIdOk;
   if (saved)
     app::FillWatermarkList(*GetDlgItem(kWatermarkList), record_);
   else
-    app::ApplyWatermarkProfile(record_, kept);
+    model::ApplyWatermarkProfile(record_, kept);
   return saved;
 }
 
@@ -413,7 +414,7 @@ void COverlay::OnAdd() {
     // the list's choice names its code.
     const std::string name = record_.GetText("watermarkName");
     std::int32_t code = kStoredProfile;
-    if (app::IsPredefinedWatermark(name)) code = OptionCombo(*GetDlgItem(kWatermarkList)).SelectedCode();
+    if (model::IsPredefinedWatermark(name)) code = OptionCombo(*GetDlgItem(kWatermarkList)).SelectedCode();
     record_.SetInt("watermarkCode", code);
   }
   SelectWatermarkByName();
@@ -428,7 +429,7 @@ void COverlay::OnEdit() {
 
 void COverlay::OnDelete() {
   ui::Control& list = *GetDlgItem(kWatermarkList);
-  if (app::DeleteWatermarkProfile(record_)) {
+  if (model::DeleteWatermarkProfile(record_)) {
     const int item = list.FindStringExact(-1, record_.GetText("watermarkName"));
     if (item != ui::kListError) list.DeleteString(item);
   }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
@@ -15,7 +15,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 115.
@@ -147,7 +147,7 @@ bool CWatermarkDlg::OnInitDialog() {
       if (ui::Control* c = GetDlgItem(id)) c->ShowWindow(false);
   }
   Enable(kOutline, false);
-  if (context_.watermarkEditMode == 2) app::LoadWatermarkProfile(record_, context_.watermarkEditMode);
+  if (context_.watermarkEditMode == 2) model::LoadWatermarkProfile(record_, context_.watermarkEditMode);
   FillControls();
   initialised_ = true;
   return Dialog::OnInitDialog();
@@ -176,7 +176,7 @@ void CWatermarkDlg::FillControls() {
   SetDlgItemInt(kOffsetY, static_cast<int>(record_.GetInt("watermarkOffsetY")));
   FillFaceList();
   FillStyleAndColorLists();
-  snapshot_ = app::TakeWatermarkProfile(record_);
+  snapshot_ = model::TakeWatermarkProfile(record_);
   initialised_ = wasInitialised;
 }
 
@@ -189,19 +189,19 @@ void CWatermarkDlg::FillFaceList() {
   if (item != ui::kListError) {
     list->SetCurSel(item);
   } else {
-    record_.SetText("watermarkFont", app::kDefaultWatermarkFont);
-    list->SetCurSel(list->FindString(-1, app::kDefaultWatermarkFont));
+    record_.SetText("watermarkFont", model::kDefaultWatermarkFont);
+    list->SetCurSel(list->FindString(-1, model::kDefaultWatermarkFont));
   }
 }
 
 void CWatermarkDlg::FillStyleAndColorLists() {
   if (ui::Control* style = GetDlgItem(kStyle)) {
     style->ResetContent();
-    OptionCombo(*style).FillFromTable(app::FontStyleTable, static_cast<std::int32_t>(record_.GetInt("watermarkStyle")));
+    OptionCombo(*style).FillFromTable(model::FontStyleTable, static_cast<std::int32_t>(record_.GetInt("watermarkStyle")));
   }
   if (ui::Control* color = GetDlgItem(kColor)) {
     color->ResetContent();
-    OptionCombo(*color).FillFromTable(app::WatermarkColorTable,
+    OptionCombo(*color).FillFromTable(model::WatermarkColorTable,
                                       static_cast<std::int32_t>(record_.GetInt("watermarkColor")));
   }
 }
@@ -263,8 +263,8 @@ void CWatermarkDlg::OnOK() {
     GotoDlgCtrl(focus);
   };
   if (upper.empty()) return refuse(kSpacesMessage, kName);
-  if (app::IsPredefinedWatermark(upper) && context_.watermarkEditMode != 2) return refuse(kDuplicateMessage, kName);
-  if (upper == Upper(CodeTable::NameOf(app::WatermarkTextTable, 1))) return refuse(kKeinMessage, kName);
+  if (model::IsPredefinedWatermark(upper) && context_.watermarkEditMode != 2) return refuse(kDuplicateMessage, kName);
+  if (upper == Upper(CodeTable::NameOf(model::WatermarkTextTable, 1))) return refuse(kKeinMessage, kName);
   record_.SetText("watermarkName", name);  // cut to 31 characters
 
   const std::string text = GetDlgItemText(kText);
@@ -288,15 +288,15 @@ void CWatermarkDlg::OnOK() {
     }
     record_.SetInt(n.field, value);
   }
-  app::SaveWatermarkProfile(record_);
+  model::SaveWatermarkProfile(record_);
   EndDialog(ui::kIdOk);
 }
 
 void CWatermarkDlg::OnStandard() {
-  if (app::IsPredefinedWatermark(record_.GetText("watermarkName")))
-    app::SetWatermarkDefaults(record_, context_.watermarkEditMode);
+  if (model::IsPredefinedWatermark(record_.GetText("watermarkName")))
+    model::SetWatermarkDefaults(record_, context_.watermarkEditMode);
   else
-    app::ApplyWatermarkProfile(record_, snapshot_);
+    model::ApplyWatermarkProfile(record_, snapshot_);
   // The intensity follows the colour brought back.
   if (ColorPrinter()) EnableIntensity(record_.GetInt("watermarkColor") == 0);
   FillControls();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/DriverContext.h"
-#include "app/WatermarkProfile.h"
+#include "model/WatermarkProfile.h"
 #include "platform/ui/Dialog.h"
 
 class CWatermarkDlg : public platform::ui::Dialog {
@@ -53,5 +53,5 @@ class CWatermarkDlg : public platform::ui::Dialog {
   app::DriverContext& context_;
   SettingsRecord& record_;
   bool initialised_ = false;        // typing checks run only once set (and not while filling)
-  app::WatermarkProfile snapshot_{};  // the block as last shown, for "Standard"
+  model::WatermarkProfile snapshot_{};  // the block as last shown, for "Standard"
 };

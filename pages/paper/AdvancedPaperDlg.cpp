@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/paper/PaperCodes.h"
@@ -12,7 +12,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 121.
@@ -61,7 +61,7 @@ bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
   const ppd::PpdDatabase* db = context_.database;
   const ppd::PpdOption* option = nullptr;
   if (!db || !db->FindOptions("PageSize", &option) || !option) return false;
-  const char* name = CodeTable::NameOf(app::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
+  const char* name = CodeTable::NameOf(model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
   for (; option; option = db->NextOption(option)) {
     const char* keyword = db->Text(option->keyword);
     const char* translation = db->Text(option->translation);
@@ -90,7 +90,7 @@ bool CAdvancedPaperDlg::OnInitDialog() {
       list.SetItemData(index, paper::kMatchPaperSize);
       const int source = static_cast<int>(r.GetInt(page.sourceField));
       OptionCombo combo(list);
-      combo.FillFromFeature(db, "InputSlot", app::InputSlotTable, source);
+      combo.FillFromFeature(db, "InputSlot", model::InputSlotTable, source);
       combo.SelectCode(source);
       app::RemoveConstrainedChoices(db, "PageSize", paperText.c_str(), list, "InputSlot");
       app::FilterByInstalledOptions(db, r, list, "InputSlot");

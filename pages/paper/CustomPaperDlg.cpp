@@ -3,20 +3,17 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DialogOps.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "app/PrinterKey.h"
 #include "pages/paper/CustomSize.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 
 namespace {
 
 namespace ui = platform::ui;
-namespace reg = platform::registry;
 
 // Control ids of dialog 192.
 constexpr int kCustomHelp = 1503;
@@ -47,19 +44,6 @@ std::string RangeText(float low, float high) {
 
 }  // namespace
 
-namespace paper {
-
-void WriteCustomSizes(const SettingsRecord& record) {
-  const std::string path = app::PrinterSubKey(record, "\\PrinterDriverData");
-  if (path.empty()) return;  // the printer name names no key of its own
-  reg::RegKey key;
-  if (key.Create(path, reg::RegAccess::Full) != reg::kRegOk) return;
-  const CustomSizesValue value = PackCustomSizes(record.GetFloat("customWidth"), record.GetFloat("customHeight"));
-  key.SetValue("CustomSizes", reg::kRegBinary, value.data(), static_cast<std::uint32_t>(value.size()));
-}
-
-}  // namespace paper
-
 CCustomPaperDlg::CCustomPaperDlg(app::DriverContext& context, ui::Window* owner)
     : Dialog(resources::Dialog(resources::kCustomPaperDialog), owner), context_(context) {}
 
@@ -85,7 +69,7 @@ float CCustomPaperDlg::ToMillimetres(float value) const { return paper::ToMillim
 bool CCustomPaperDlg::OnInitDialog() {
   app::RegisterHelpIds(*this, kCustomHelpIds);
   ShowCustomSize();
-  app::OptionCombo(*GetDlgItem(kFeedEdge)).FillFromTable(app::FeedEdgeTable, context_.record.FeedDirection());
+  app::OptionCombo(*GetDlgItem(kFeedEdge)).FillFromTable(model::FeedEdgeTable, context_.record.FeedDirection());
   switchingUnit_ = false;
   return Dialog::OnInitDialog();
 }

@@ -12,17 +12,6 @@
 #include "app/DriverContext.h"
 #include "platform/ui/Dialog.h"
 
-namespace paper {
-
-// Writes the "CustomSizes" value (see CustomSize.h) from the record's
-// customWidth and customHeight under the printer's "PrinterDriverData" key,
-// creating the key when missing. Failures are silent: the value is data for
-// the driver, and the user can do nothing about it. A printer name that is
-// empty or holds a backslash names no printer key: nothing is written.
-void WriteCustomSizes(const SettingsRecord& record);
-
-}  // namespace paper
-
 class CCustomPaperDlg : public platform::ui::Dialog {
  public:
   CCustomPaperDlg(app::DriverContext& context, platform::ui::Window* owner);

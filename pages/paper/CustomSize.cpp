@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "model/PrinterKey.h"
+#include "platform/registry/Registry.h"
+
 namespace paper {
 namespace {
 
@@ -123,6 +126,16 @@ CustomSizesValue PackCustomSizes(float widthMm, float heightMm) {
   PutLe(bytes, 76, 0, 2);
   PutLe(bytes, 78, 258, 2);
   return bytes;
+}
+
+void WriteCustomSizes(const SettingsRecord& record) {
+  namespace reg = platform::registry;
+  const std::string path = model::PrinterSubKey(record, "\\PrinterDriverData");
+  if (path.empty()) return;  // the printer name names no key of its own
+  reg::RegKey key;
+  if (key.Create(path, reg::RegAccess::Full) != reg::kRegOk) return;
+  const CustomSizesValue value = PackCustomSizes(record.GetFloat("customWidth"), record.GetFloat("customHeight"));
+  key.SetValue("CustomSizes", reg::kRegBinary, value.data(), static_cast<std::uint32_t>(value.size()));
 }
 
 }  // namespace paper

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/SettingsRecord.h"
+
 namespace paper {
 
 // Display units (the record's customUnit).
@@ -56,5 +58,12 @@ CustomSizesValue PackCustomSizes(float widthMm, float heightMm);
 
 // The list entry and value name of the custom paper size.
 constexpr const char* kCustomPaperName = "Benutzerdefin. Papierformat";
+
+// Writes the "CustomSizes" value from the record's customWidth and
+// customHeight under the printer's "PrinterDriverData" key, creating the key
+// when missing. Failures are silent: the value is data for the driver, and
+// the user can do nothing about it. A printer name that is empty or holds a
+// backslash names no printer key: nothing is written.
+void WriteCustomSizes(const SettingsRecord& record);
 
 }  // namespace paper

@@ -10,7 +10,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 103.
@@ -101,9 +101,9 @@ bool CLayout::OnSetActive() {
   if (!db || !app::HasFeature(db, "PageSize")) return PropertyPage::OnSetActive();
 
   std::string paperText, binText, mediaText;
-  if (!CurrentOptionText("PageSize", app::PaperSizeTable, Field("paperSize"), paperText))
+  if (!CurrentOptionText("PageSize", model::PaperSizeTable, Field("paperSize"), paperText))
     return PropertyPage::OnSetActive();
-  if (!CurrentOptionText("OutputBin", app::OutputBinTable, Field("outputBin"), binText))
+  if (!CurrentOptionText("OutputBin", model::OutputBinTable, Field("outputBin"), binText))
     return PropertyPage::OnSetActive();
 
   // Stapling.
@@ -113,7 +113,7 @@ bool CLayout::OnSetActive() {
     Enable(kStaple, false);
     Enable(kOffsetStacking, false);
     staple.ResetContent();
-    stapleList.FillFromFeature(db, "AdvStaple", app::AdvStapleTable, Field("staple"));
+    stapleList.FillFromFeature(db, "AdvStaple", model::AdvStapleTable, Field("staple"));
     SetField("staple", 0);
     stapleList.SelectCode(0);
     CheckDlgButton(kOffsetStacking, 0);
@@ -122,7 +122,7 @@ bool CLayout::OnSetActive() {
     Enable(kOffsetStacking, true);
     CheckDlgButton(kOffsetStacking, Field("offsetStacking") ? 1 : 0);
     staple.ResetContent();
-    stapleList.FillFromFeature(db, "AdvStaple", app::AdvStapleTable, Field("staple"));
+    stapleList.FillFromFeature(db, "AdvStaple", model::AdvStapleTable, Field("staple"));
     stapleList.SelectCode(Field("staple"));
     app::RemoveConstrainedChoices(db, "PageSize", paperText.c_str(), staple, "AdvStaple");
     app::RemoveConstrainedChoices(db, "OutputBin", binText.c_str(), staple, "AdvStaple");
@@ -138,7 +138,7 @@ bool CLayout::OnSetActive() {
   ui::Control& pages = *GetDlgItem(kPagesPerSheet);
   OptionCombo pagesList(pages);
   pages.ResetContent();
-  pagesList.FillFromTable(app::PagesPerSheetTable, 0);
+  pagesList.FillFromTable(model::PagesPerSheetTable, 0);
   pagesList.SelectCode(Field("pagesPerSheet"));
   if (Field("pagesPerSheet") == 1) {
     Enable(kBorders, false);
@@ -171,7 +171,7 @@ bool CLayout::OnSetActive() {
     }
   };
   forceOnConstraint("PageSize", paperText);
-  if (!CurrentOptionText("MediaType", app::MediaTypeTable, Field("mediaType"), mediaText))
+  if (!CurrentOptionText("MediaType", model::MediaTypeTable, Field("mediaType"), mediaText))
     return PropertyPage::OnSetActive();
   if (app::HasFeature(db, "MediaType")) forceOnConstraint("MediaType", mediaText);
 
@@ -198,7 +198,7 @@ void CLayout::ForceSimplex() {
 
 void CLayout::RemoveBooklet() {
   ui::Control& pages = *GetDlgItem(kPagesPerSheet);
-  const char* booklet = CodeTable::NameOf(app::PagesPerSheetTable, kBooklet);
+  const char* booklet = CodeTable::NameOf(model::PagesPerSheetTable, kBooklet);
   int found = booklet ? pages.FindString(-1, booklet) : ui::kListError;
   if (found >= 0) {
     int selected = pages.GetCurSel();

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/DriverContext.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -37,7 +37,7 @@ class CLayout : public platform::ui::PropertyPage {
   // text for `code`. False when the walk reaches an option without keyword
   // or translation before the match: the rebuild then stops. No match
   // leaves `text` empty.
-  bool CurrentOptionText(const char* feature, const app::CodeTable& table, int code, std::string& text) const;
+  bool CurrentOptionText(const char* feature, const model::CodeTable& table, int code, std::string& text) const;
   // One-sided printing forced: simplex, the two-sided buttons disabled, no booklet.
   void ForceSimplex();
   // Removes "Heft" from the pages-per-sheet list; pagesPerSheet follows the selection.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/CodeTables.h"
+#include "model/CodeTables.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/paper/AdvancedPaperDlg.h"
@@ -15,7 +15,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using app::CodeTable;
+using model::CodeTable;
 using app::OptionCombo;
 
 // Control ids of dialog 104.
@@ -77,10 +77,10 @@ bool CPaper::OnSetActive() {
   sizes.ResetContent();
   if (db && db->Text(db->customPageSizeCode)) {
     AddEntry(sizes, paper::kCustomPaperName, paper::kCustomPaperSize);
-    sizeList.FillFromFeature(db, "PageSize", app::PaperSizeTable, paperSize);
+    sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
     sizeList.SelectCode(paperSize);
   } else {
-    sizeList.FillFromFeature(db, "PageSize", app::PaperSizeTable, paperSize);
+    sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
   }
   OnSizeChosen();
   return PropertyPage::OnSetActive();
@@ -110,7 +110,7 @@ void CPaper::OnSizeChosen() {
         const char* keyword = db->Text(option->keyword);
         const char* translation = db->Text(option->translation);
         if (!keyword || !translation) continue;
-        if (CodeTable::CodeOf(app::InputSlotTable, keyword) != kMultipurpose) continue;
+        if (CodeTable::CodeOf(model::InputSlotTable, keyword) != kMultipurpose) continue;
         last = sources.AddString(translation);
         sources.SetItemData(last, kMultipurpose);
       }
@@ -120,7 +120,7 @@ void CPaper::OnSizeChosen() {
     configure.ShowWindow(false);
     configure.EnableWindow(false);
     const int paperSource = static_cast<int>(r.GetInt("paperSource"));
-    sourceList.FillFromFeature(db, "InputSlot", app::InputSlotTable, paperSource);
+    sourceList.FillFromFeature(db, "InputSlot", model::InputSlotTable, paperSource);
     sourceList.SelectCode(paperSource);
   }
   app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), sources, "InputSlot");
@@ -136,7 +136,7 @@ void CPaper::OnSourceChosen() {
   ui::Control& media = *GetDlgItem(kMedia);
   OptionCombo mediaList(media);
   media.ResetContent();
-  mediaList.FillFromFeature(db, "MediaType", app::MediaTypeTable, static_cast<int>(r.GetInt("mediaType")));
+  mediaList.FillFromFeature(db, "MediaType", model::MediaTypeTable, static_cast<int>(r.GetInt("mediaType")));
   if (media.GetCount() > 0) {
     app::RemoveConstrainedChoices(db, "InputSlot", SelectedText(kSource).c_str(), media, "MediaType");
     app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), media, "MediaType");
@@ -156,7 +156,7 @@ void CPaper::OnMediaChosen() {
   ui::Control& bins = *GetDlgItem(kBin);
   OptionCombo binList(bins);
   bins.ResetContent();
-  binList.FillFromFeature(db, "OutputBin", app::OutputBinTable, static_cast<int>(r.GetInt("outputBin")));
+  binList.FillFromFeature(db, "OutputBin", model::OutputBinTable, static_cast<int>(r.GetInt("outputBin")));
   if (bins.GetCount() > 0) {
     app::RemoveConstrainedChoices(db, "MediaType", SelectedText(kMedia).c_str(), bins, "OutputBin");
     app::RemoveConstrainedChoices(db, "PageSize", SelectedText(kSize).c_str(), bins, "OutputBin");

@@ -1,8 +1,8 @@
 #include "pages/printer/About.h"
 
 #include "app/HelpIds.h"
-#include "app/SettingsReset.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/SettingsReset.h"
+#include "model/FontSubstitutionTable.h"
 #include "pages/printer/AboutPicture.h"
 #include "pages/printer/WebAddress.h"
 #include "resources/AboutTexts.h"
@@ -80,8 +80,8 @@ void CAbout::OnReset() {
   // No confirmation: the record goes back to its defaults at once, and the
   // printer's substitution table to its default copy. The other pages show
   // the values the next time they become active.
-  app::ResetSettingsRecord(context_.record, context_.database, context_.watermarkEditMode);
-  pages::CopyDefaultFontSubstitution(context_.record.GetText("printerName"));
+  model::ResetSettingsRecord(context_.record, context_.database, context_.watermarkEditMode);
+  model::CopyDefaultFontSubstitution(context_.record.GetText("printerName"));
 }
 
 void CAbout::OnDrawAddress(const ui::Notification& n) {

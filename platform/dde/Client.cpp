@@ -20,6 +20,8 @@ int MsLeft(Clock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
+wire::Socket Sock(int fd) { return wire::Socket::FromNative(fd); }
+
 }  // namespace
 
 DdeClient::~DdeClient() { Disconnect(); }
@@ -53,13 +55,13 @@ bool DdeClient::Connect(std::string_view service, std::string_view topic, int ti
     return false;
   }
   unsigned uid = 0;
-  if (!wire::PeerUser(fd, uid) || uid != ::geteuid()) {
+  if (!wire::PeerUser(Sock(fd), uid) || uid != ::geteuid()) {
     error = "service " + std::string(service) + " belongs to another user";
     ::close(fd);
     return false;
   }
   int pid = 0;
-  if (serverProcess != 0 && (!wire::PeerProcess(fd, pid) || pid != serverProcess)) {
+  if (serverProcess != 0 && (!wire::PeerProcess(Sock(fd), pid) || pid != serverProcess)) {
     // Closed before the connect frame: the server drops the socket without
     // telling its callback, so its own conversation goes on undisturbed.
     foreign_ = true;
@@ -71,7 +73,7 @@ bool DdeClient::Connect(std::string_view service, std::string_view topic, int ti
   peerClosed_ = false;
   in_.clear();
   advises_.clear();
-  if (!wire::SendAll(fd_, wire::Writer(wire::kConnect).Text(service).Text(topic).Finish(), timeoutMs)) {
+  if (!wire::SendAll(Sock(fd_), wire::Writer(wire::kConnect).Text(service).Text(topic).Finish(), timeoutMs)) {
     error = "the server does not take the connect";
     Disconnect();
     return false;
@@ -114,7 +116,7 @@ bool DdeClient::ReadFrame(int timeoutMs, std::vector<std::uint8_t>& body) {
     int n = ::poll(&p, 1, MsLeft(deadline));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    long got = wire::ReadSome(fd_, in_);
+    long got = wire::ReadSome(Sock(fd_), in_);
     if (got == 0 || got == -2) peerClosed_ = true;
   }
 }
@@ -138,7 +140,7 @@ bool DdeClient::HandleUnsolicited(const std::vector<std::uint8_t>& body) {
 bool DdeClient::Transact(const std::vector<std::uint8_t>& frame, int timeoutMs, std::uint32_t& result) {
   if (!Connected()) return false;
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  if (!wire::SendAll(fd_, frame, timeoutMs)) return false;
+  if (!wire::SendAll(Sock(fd_), frame, timeoutMs)) return false;
   std::vector<std::uint8_t> body;
   while (ReadFrame(MsLeft(deadline), body)) {
     if (HandleUnsolicited(body)) {
@@ -187,7 +189,7 @@ bool DdeClient::WaitAdvise(std::vector<std::uint8_t>& data, int timeoutMs, std::
 
 void DdeClient::Disconnect() {
   if (fd_ < 0) return;
-  if (!peerClosed_) wire::SendAll(fd_, wire::Writer(wire::kDisconnect).Finish(), 1000);
+  if (!peerClosed_) wire::SendAll(Sock(fd_), wire::Writer(wire::kDisconnect).Finish(), 1000);
   ::close(fd_);
   fd_ = -1;
   peerClosed_ = false;

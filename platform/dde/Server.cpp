@@ -1,13 +1,5 @@
 // Server side of the DDE layer: instances, string and data handles, name
 // service, conversations and their transactions.
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -36,12 +28,9 @@ struct DataEntry {
 };
 
 struct Service {
-  StringHandle handle;  // our own reference to the name
-  std::string path;     // socket path
-  int fd;               // listening socket
+  StringHandle handle;      // our own reference to the name
+  wire::Listener listener;  // the listening socket, its file and the name's lock
   SourceId source;
-  ino_t inode;          // to remove only our own socket file
-  int lockFd;           // holds the service's lock for as long as it is registered
 };
 
 struct Advise {
@@ -51,7 +40,7 @@ struct Advise {
 
 struct Conv {
   Instance instance;
-  int fd;
+  wire::Socket socket;
   SourceId source = 0;
   std::vector<std::uint8_t> in;  // bytes read, not yet taken as frames
   bool eof = false;              // the peer closed its side (or the socket failed)
@@ -123,7 +112,7 @@ void Drop(Conversation id, bool notify) {
   if (c->source) {
     if (Inst* inst = FindInstance(instance)) inst->loop->RemoveSource(c->source);
   }
-  ::close(c->fd);
+  wire::CloseSocket(c->socket);
   if (c->topic) ReleaseString(c->topic);
   gConvs.erase(id);
   if (!notify || !wasConnected) return;
@@ -136,7 +125,7 @@ void Drop(Conversation id, bool notify) {
 void SendFrame(Conv& c, std::vector<std::uint8_t> frame) {
   // A failed send shows up as end of file on the read side, which ends the
   // conversation there.
-  wire::SendAll(c.fd, frame, kSendTimeoutMs);
+  wire::SendAll(c.socket, frame, kSendTimeoutMs);
 }
 
 void SendAck(Conversation id, std::uint32_t result) {
@@ -301,7 +290,7 @@ void OnReadable(Conversation id) {
   Conv* c = FindConv(id);
   if (!c) return;
   if (!c->eof) {
-    long n = wire::ReadSome(c->fd, c->in);
+    long n = wire::ReadSome(c->socket, c->in);
     if (n == 0 || n == -2) {
       c->eof = true;
       if (Inst* inst = FindInstance(c->instance)) inst->loop->RemoveSource(c->source);
@@ -311,25 +300,19 @@ void OnReadable(Conversation id) {
   ProcessOne(id);
 }
 
-void OnAccept(Instance instance, int listenFd) {
-  int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (fd < 0) return;
-  unsigned uid = 0;
-  if (!wire::PeerUser(fd, uid) || uid != ::geteuid()) {
-    std::fprintf(stderr, "dde: refused a client of user %u\n", uid);
-    ::close(fd);
-    return;
-  }
+void OnAccept(Instance instance, const wire::Listener& listener) {
+  wire::Socket socket = wire::AcceptClient(listener);
+  if (!socket.Valid()) return;
   Inst* inst = FindInstance(instance);
   if (!inst) {
-    ::close(fd);
+    wire::CloseSocket(socket);
     return;
   }
   Conversation id = gNextConv++;
   Conv& c = gConvs[id];
   c.instance = instance;
-  c.fd = fd;
-  c.source = inst->loop->AddSource(fd, [id](SourceId) { OnReadable(id); });
+  c.socket = socket;
+  c.source = inst->loop->AddSource(socket, [id](SourceId) { OnReadable(id); });
 }
 
 void ServeAdvise(Instance instance, const std::string& topic, const std::string& item) {
@@ -432,13 +415,7 @@ bool NameService(Instance instance, StringHandle service, NameServiceCommand com
     for (auto it = inst->services.begin(); it != inst->services.end(); ++it) {
       if (!text::EqualNoCase1252(QueryString(instance, it->handle), name)) continue;
       inst->loop->RemoveSource(it->source);
-      // The file goes first, so that a client from now on finds no service
-      // rather than a socket nobody accepts on; the lock goes last, so that a
-      // new server can only start once our file is gone.
-      struct stat st {};
-      if (::lstat(it->path.c_str(), &st) == 0 && st.st_ino == it->inode) ::unlink(it->path.c_str());
-      ::close(it->fd);
-      ::close(it->lockFd);
+      wire::StopListening(it->listener);
       ReleaseString(it->handle);
       inst->services.erase(it);
       return true;
@@ -449,69 +426,10 @@ bool NameService(Instance instance, StringHandle service, NameServiceCommand com
     if (text::EqualNoCase1252(QueryString(instance, s.handle), name)) return false;
   std::string path = ServicePath(name);
   if (path.empty()) return false;
-  // Registration across processes: the service's lock file is locked for as
-  // long as a server holds the name. Holding it settles which of several
-  // starting servers gets the name, and tells that any socket file already
-  // there is left over from a server that ended (the lock goes with its
-  // process). Asking the socket itself cannot tell: a server between bind
-  // and listen refuses connections just like a left-over file.
-  std::string base = path.substr(0, path.size() - 4);  // without ".dde"
-  std::string lockPath = base + ".lock";
-  int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lockFd < 0) {
-    std::fprintf(stderr, "dde: cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
-    return false;
-  }
-  int locked;
-  do {
-    locked = ::flock(lockFd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    if (errno == EWOULDBLOCK) {
-      std::fprintf(stderr, "dde: service %s is already registered by another server\n", name.c_str());
-    } else {
-      std::fprintf(stderr, "dde: cannot lock %s: %s\n", lockPath.c_str(), std::strerror(errno));
-    }
-    ::close(lockFd);
-    return false;
-  }
-  // The socket listens under a temporary name and is then renamed into
-  // place (replacing a left-over file in one step), so a client never finds
-  // a socket at the service's path that does not accept yet.
-  std::string tempPath = base + ".new";
-  ::unlink(tempPath.c_str());  // left by a server that ended while registering
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, tempPath.c_str(), tempPath.size() + 1);
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  const char* step = "socket";
-  bool ok = fd >= 0;
-  if (ok && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    step = "bind";
-    ok = false;
-  }
-  if (ok && ::listen(fd, 8) != 0) {
-    step = "listen";
-    ok = false;
-  }
-  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
-    step = "rename";
-    ok = false;
-  }
-  struct stat st {};
-  if (ok && ::lstat(path.c_str(), &st) != 0) {
-    step = "stat";
-    ok = false;
-  }
-  if (!ok) {
-    std::fprintf(stderr, "dde: %s %s: %s\n", step, path.c_str(), std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-    ::unlink(tempPath.c_str());
-    ::close(lockFd);
-    return false;
-  }
-  SourceId source = inst->loop->AddSource(fd, [instance, fd](SourceId) { OnAccept(instance, fd); });
-  inst->services.push_back(Service{AddString(name), path, fd, source, st.st_ino, lockFd});
+  wire::Listener listener;
+  if (!wire::Listen(name, path, listener)) return false;
+  SourceId source = inst->loop->AddSource(listener.socket, [instance, listener](SourceId) { OnAccept(instance, listener); });
+  inst->services.push_back(Service{AddString(name), listener, source});
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dde/Dde.h"
+#include "platform/loop/WaitHandle.h"
 
 namespace platform::dde::wire {
 
@@ -137,19 +138,48 @@ inline bool HasFrame(const std::vector<std::uint8_t>& buffer) {
   return n == 0 || n > kMaxFrame || buffer.size() - 4 >= n;
 }
 
+// A connected or listening socket, as the message loop waits on it. The
+// platform file of this layer (Posix.cpp) makes, uses and closes them; the
+// server and the client only hand them on.
+using Socket = loop::WaitHandle;
+
 // Writes the whole frame, waiting at most `timeoutMs` for the socket to take
 // it. False when the peer is gone or does not read.
-bool SendAll(int fd, const std::vector<std::uint8_t>& frame, int timeoutMs);
+bool SendAll(Socket socket, const std::vector<std::uint8_t>& frame, int timeoutMs);
 
 // Reads what is waiting (at most 64 KiB) and appends it. Returns the count
 // read, 0 at end of file, -1 when nothing was waiting (or on a signal), -2 on
 // an error.
-long ReadSome(int fd, std::vector<std::uint8_t>& buffer);
+long ReadSome(Socket socket, std::vector<std::uint8_t>& buffer);
 
-// The user id of the peer of a connected Unix-domain socket, or false.
-bool PeerUser(int fd, unsigned& uid);
+// The user id of the peer of a connected socket, or false.
+bool PeerUser(Socket socket, unsigned& uid);
 // The process at the other end: for a client, the process that made the
 // server's listening socket.
-bool PeerProcess(int fd, int& pid);
+bool PeerProcess(Socket socket, int& pid);
+
+void CloseSocket(Socket socket);
+
+// A registered service name: the socket listening at the service's path
+// and the lock that holds the name for as long as it is registered.
+struct Listener {
+  Socket socket;
+  std::string path;            // the socket file
+  std::uint64_t fileId = 0;    // the socket file's identity: only our own is removed
+  std::intptr_t lock = -1;     // the service's lock, held while registered
+};
+
+// Registers `name` at `path` (ServicePath): takes the service's lock (which
+// settles which of several starting servers gets the name), then listens.
+// False, with the reason on the error stream, when another server holds the
+// name or the socket cannot be made.
+bool Listen(const std::string& name, const std::string& path, Listener& listener);
+// Gives the name up: the socket file goes first (a client from now on finds
+// no service rather than a socket nobody accepts on), the lock last.
+void StopListening(Listener& listener);
+
+// Takes one waiting client. A client of another user is refused (closed,
+// and said on the error stream). Invalid when there is none to take.
+Socket AcceptClient(const Listener& listener);
 
 }  // namespace platform::dde::wire

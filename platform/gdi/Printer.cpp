@@ -51,10 +51,15 @@ bool ReadText(const reg::RegKey& key, std::string_view name, std::string& text, 
 
 }  // namespace
 
+thread_local bool t_registryFailed = false;
+
 std::string LastGdiError() { return g_lastError; }
 void SetLastGdiError(std::string text) { g_lastError = std::move(text); }
 
+bool Printer::RegistryFailed() { return t_registryFailed; }
+
 std::unique_ptr<Printer> Printer::Open(std::string_view name) {
+  t_registryFailed = false;
   if (name.empty() || name.find('\\') != std::string_view::npos) {
     SetLastGdiError("no printer named '" + std::string(name) + "'");
     return nullptr;
@@ -63,6 +68,7 @@ std::unique_ptr<Printer> Printer::Open(std::string_view name) {
   reg::RegResult r = key.Open(std::string(kPrintersKey) + std::string(name), reg::RegAccess::Read);
   if (r != reg::kRegOk) {
     SetLastGdiError("printer '" + std::string(name) + "': " + reg::RegResultText(r));
+    t_registryFailed = reg::IsStorageFailure(r);
     return nullptr;
   }
   PrinterInfo info;

@@ -79,8 +79,13 @@ class Printer {
   explicit Printer(PrinterInfo info) : info_(std::move(info)) {}
 
   // Opens the printer registered under `name`. Null when the registry has no
-  // such printer or its data cannot be read (LastGdiError() says why).
+  // such printer or its data cannot be read (LastGdiError() says why;
+  // RegistryFailed() tells the registry's own failure from a missing or
+  // malformed printer).
   static std::unique_ptr<Printer> Open(std::string_view name);
+  // True when the last Open of this thread failed because the registry
+  // itself could not be used.
+  static bool RegistryFailed();
 
   const PrinterInfo& Info() const { return info_; }
   const std::vector<PaperInfo>& Papers() const { return info_.papers; }

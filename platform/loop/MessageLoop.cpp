@@ -53,9 +53,9 @@ TimerId MessageLoop::SetTimer(unsigned elapseMs, TimerProc proc) {
 
 bool MessageLoop::KillTimer(TimerId id) { return timers_.erase(id) != 0; }
 
-SourceId MessageLoop::AddSource(int fd, SourceProc proc) {
+SourceId MessageLoop::AddSource(WaitHandle handle, SourceProc proc) {
   SourceId id = nextSource_++;
-  sources_[id] = Source{fd, std::move(proc), false};
+  sources_[id] = Source{handle, std::move(proc), false};
   return id;
 }
 
@@ -79,7 +79,7 @@ void MessageLoop::PollSources(int timeoutMs) {
   std::vector<SourceId> ids;
   for (const auto& [id, source] : sources_) {
     if (source.queued) continue;
-    items.push_back(WaitItem{source.fd, false});
+    items.push_back(WaitItem{source.handle, false});
     ids.push_back(id);
   }
   waiter_->Wait(items, timeoutMs);

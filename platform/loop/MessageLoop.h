@@ -1,5 +1,5 @@
 // The thread's message loop: posted messages (quit among them), thread
-// timers and descriptor sources, taken one at a time with GetMessage and run
+// timers and wait sources (WaitHandle: a socket or the like), taken one at a time with GetMessage and run
 // with Dispatch. Modal dialogs and the property sheet run nested loops on the
 // same queue (RunUntil), so a DDE callback can run inside a modal loop.
 //
@@ -30,12 +30,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/loop/WaitHandle.h"
+
 namespace platform::loop {
 
 // Message ids with a fixed meaning. Ids from kMsgUser up are free for callers.
 constexpr unsigned kMsgQuit = 0x0012;         // wParam: exit code
 constexpr unsigned kMsgTimer = 0x0113;        // wParam: TimerId
-constexpr unsigned kMsgSourceReady = 0x03FF;  // wParam: SourceId whose descriptor is readable
+constexpr unsigned kMsgSourceReady = 0x03FF;  // wParam: SourceId whose handle is readable
 constexpr unsigned kMsgTask = 0x03FE;         // wParam: id of a task posted with PostTask
 constexpr unsigned kMsgUser = 0x0400;
 
@@ -49,18 +51,18 @@ struct Message {
   std::intptr_t lParam = 0;   // second parameter
 };
 
-// One descriptor the loop waits on, filled in by the Waiter.
+// One handle the loop waits on, filled in by the Waiter.
 struct WaitItem {
-  int fd = -1;         // descriptor to watch for reading
+  WaitHandle handle;   // to watch for reading
   bool ready = false;  // set by the Waiter: readable, at end of file, or in error
 };
 
 // The back end that sleeps. The loop decides what is due; the waiter only
-// blocks until a descriptor is readable or the time-out passes.
+// blocks until a handle is readable or the time-out passes.
 class Waiter {
  public:
   virtual ~Waiter() = default;
-  // Blocks until at least one item's descriptor is readable (or hung up or in
+  // Blocks until at least one item's handle is readable (or hung up or in
   // error), or `timeoutMs` milliseconds have passed (-1: no limit, 0: just
   // look). Sets `ready` on every item that can be read; clears the others.
   // May return early with nothing ready (the loop then looks again).
@@ -114,11 +116,11 @@ class MessageLoop {
   // does nothing. Returns false when the id is unknown.
   bool KillTimer(TimerId id);
 
-  // Watches `fd` for reading: while it is readable (or at end of file), the
+  // Watches `handle` for reading: while it is readable (or at end of file), the
   // loop hands out a kMsgSourceReady message for it, and Dispatch calls
   // `proc`. The callback must read what is there or remove the source, or the
   // loop keeps handing the source out. Returns the source's id (never 0).
-  SourceId AddSource(int fd, SourceProc proc);
+  SourceId AddSource(WaitHandle handle, SourceProc proc);
   // Stops watching; a pending kMsgSourceReady message for it does nothing.
   bool RemoveSource(SourceId id);
 
@@ -153,7 +155,7 @@ class MessageLoop {
     TimerProc proc;
   };
   struct Source {
-    int fd;
+    WaitHandle handle;
     SourceProc proc;
     bool queued;  // a kMsgSourceReady message for it is waiting in ready_
   };

@@ -6,15 +6,15 @@
 
 namespace platform::loop {
 
-NestedWaitResult WaitNested(int fd, int timeoutMs) {
+NestedWaitResult WaitNested(WaitHandle handle, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   MessageLoop& loop = MessageLoop::Current();
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
   bool ready = false;
   bool timedOut = false;
-  const SourceId source = loop.AddSource(fd, [&](SourceId id) {
+  const SourceId source = loop.AddSource(handle, [&](SourceId id) {
     ready = true;
-    loop.RemoveSource(id);  // the caller reads the descriptor, not this loop
+    loop.RemoveSource(id);  // the caller reads the handle, not this loop
   });
   // The timer wakes an idle loop; the deadline also ends a loop that is kept
   // busy by messages, since timers come last.

@@ -13,7 +13,7 @@ class PollWaiter final : public Waiter {
   void Wait(std::span<WaitItem> items, int timeoutMs) override {
     fds_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-      fds_[i] = pollfd{items[i].fd, POLLIN, 0};
+      fds_[i] = pollfd{static_cast<int>(items[i].handle.Native()), POLLIN, 0};
       items[i].ready = false;
     }
     int n = ::poll(fds_.data(), fds_.size(), timeoutMs < 0 ? -1 : timeoutMs);

@@ -180,6 +180,11 @@ void CloseRegistryDatabase();
 // How long a locked database is waited for before kRegBusy (default 5000 ms).
 void SetRegistryBusyTimeout(int milliseconds);
 
+// True for the results that say the registry itself could not be used (the
+// file cannot be opened, is no registry, is locked or fails), as opposed to
+// a missing or malformed key or value.
+bool IsStorageFailure(RegResult result);
+
 // A readable message for the last failure on this thread that was not a
 // plain not-found (operation, file and SQLite's reason); empty when none.
 std::string RegLastError();

@@ -1,7 +1,7 @@
 // Programs this one runs and watches: a child started with extra
 // environment and waited for with a time limit (the server of a link that
 // is not running yet), and a program run to its end for its exit code (the
-// renderer, Ghostscript). Unlike StartProgram these take their paths and
+// renderer). Unlike StartProgram these take their paths and
 // arguments in UTF-8, as the file system has them, and pass them unchanged.
 // Portable interface: no system types appear here.
 #pragma once
@@ -55,12 +55,5 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 // `stdoutPath` (created or truncated), for a caller that reads it afterwards.
 bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdoutPath, int* exitCode, std::string* error = nullptr);
-
-// Renders a PostScript file with Ghostscript ("gs" from the PATH) into an
-// image file: `device` is a Ghostscript output device ("png16m", "pgmraw"),
-// `dpi` the resolution. Ghostscript runs with -dSAFER. False, with `error`
-// when given, when it cannot be run or fails.
-bool RenderPostScript(const std::string& psFile, const std::string& imageFile, const std::string& device, int dpi,
-                      std::string* error = nullptr);
 
 }  // namespace platform::shell

@@ -10,7 +10,7 @@ thread_local int g_depth = 0;
 thread_local net::SocketWait g_previousWait = nullptr;
 
 bool WaitInLoop(net::SocketHandle socket, std::int32_t timeoutMs) {
-  return loop::WaitNested(static_cast<int>(socket), timeoutMs) != loop::NestedWaitResult::Quit;
+  return loop::WaitNested(loop::WaitHandle::FromNative(socket), timeoutMs) != loop::NestedWaitResult::Quit;
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ void PropertySheet::Layout() {
   buttons_.clear();
   struct Spec {
     int id;
-    const char* caption;
+    const std::string& caption;
     std::uint32_t styles;
   };
-  const Spec specs[] = {{kIdOk, "OK", style::kDefaultButton}, {kIdCancel, "Abbrechen", 0}, {kIdHelp, "Hilfe", 0}};
+  const Spec specs[] = {{kIdOk, buttonCaptions_.ok, style::kDefaultButton},
+                        {kIdCancel, buttonCaptions_.cancel, 0},
+                        {kIdHelp, buttonCaptions_.help, 0}};
   int x = width - margin.Width() - 3 * button.Width() - 2 * gap.Width();
   for (const Spec& spec : specs) {
     auto b = std::make_unique<Control>(this, spec.id, ControlKind::PushButton, spec.styles);

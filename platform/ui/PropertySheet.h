@@ -19,6 +19,14 @@ namespace platform::ui {
 
 class PropertySheet;
 
+// The captions of the sheet's own buttons: texts of the application, which
+// hands them to the sheet before it runs.
+struct SheetButtonCaptions {
+  std::string ok;
+  std::string cancel;
+  std::string help;
+};
+
 class PropertyPage : public Dialog {
  public:
   explicit PropertyPage(const DialogTemplate& dialogTemplate) : Dialog(dialogTemplate) {}
@@ -64,6 +72,9 @@ class PropertySheet : public Window {
   bool IsRunning() const { return running_; }
   bool HasEnded() const { return ended_; }
 
+  // Captions of OK, Cancel and Help; before DoModal (empty until set).
+  void SetButtonCaptions(const SheetButtonCaptions& captions) { buttonCaptions_ = captions; }
+
   // The sheet's own buttons and its tab control.
   Control* GetButton(int id) const;
 
@@ -86,6 +97,7 @@ class PropertySheet : public Window {
   int startPage_;
   std::vector<PropertyPage*> pages_;
   std::vector<std::unique_ptr<Control>> buttons_;  // OK, Cancel, Help, tab control
+  SheetButtonCaptions buttonCaptions_;
   Rect pageArea_;
   int active_ = -1;
   bool running_ = false;

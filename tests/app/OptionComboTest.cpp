@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 using namespace app;
+using namespace model;
 using platform::ui::Control;
 using platform::ui::ControlKind;
 

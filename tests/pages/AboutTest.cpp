@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/FontSubstitutionTable.h"
 #include "pages/printer/About.h"
 #include "pages/printer/AboutPicture.h"
 #include "pages/printer/WebAddress.h"
@@ -272,7 +272,7 @@ TEST_F(AboutTest, ResetButtonStoresTheDefaultsAndTheDefaultFontTable) {
   ASSERT_NE(db, nullptr);
   {
     reg::RegKey key;
-    ASSERT_EQ(key.Create(pages::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
+    ASSERT_EQ(key.Create(model::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
     ASSERT_EQ(key.SetBinary("FontSub", "Arial\0Courier\0\0"s), reg::kRegOk);
     ASSERT_EQ(key.SetBinary("DfltFontSub", "Arial\0Helvetica\0Symbol\0Symbol\0\0"s), reg::kRegOk);
   }
@@ -321,7 +321,7 @@ TEST_F(AboutTest, ResetButtonStoresTheDefaultsAndTheDefaultFontTable) {
 
   // The default substitution table is in place.
   reg::RegKey key;
-  ASSERT_EQ(key.Open(pages::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read), reg::kRegOk);
+  ASSERT_EQ(key.Open(model::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read), reg::kRegOk);
   std::uint32_t type = 0;
   std::string fontSub;
   ASSERT_EQ(key.QueryValue("FontSub", type, fontSub), reg::kRegOk);
@@ -331,7 +331,7 @@ TEST_F(AboutTest, ResetButtonStoresTheDefaultsAndTheDefaultFontTable) {
 TEST_F(AboutTest, ResetWithoutAPpdKeepsThePpdFieldsAndWithoutADefaultTableKeepsFontSub) {
   {
     reg::RegKey key;
-    ASSERT_EQ(key.Create(pages::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
+    ASSERT_EQ(key.Create(model::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
     ASSERT_EQ(key.SetBinary("FontSub", "Arial\0Courier\0\0"s), reg::kRegOk);
   }
   SettingsRecord sent = Patterned();
@@ -345,7 +345,7 @@ TEST_F(AboutTest, ResetWithoutAPpdKeepsThePpdFieldsAndWithoutADefaultTableKeepsF
   EXPECT_EQ(context_.record.GetInt("fontDownloadFormat"), 1);
   EXPECT_EQ(context_.record.GetText("watermarkText"), "Wasserzeichen");  // editor not opened (mode 0)
   reg::RegKey key;
-  ASSERT_EQ(key.Open(pages::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read), reg::kRegOk);
+  ASSERT_EQ(key.Open(model::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read), reg::kRegOk);
   std::uint32_t type = 0;
   std::string fontSub;
   ASSERT_EQ(key.QueryValue("FontSub", type, fontSub), reg::kRegOk);

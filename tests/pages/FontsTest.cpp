@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriverContext.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/FontSubstitutionTable.h"
 #include "pages/fonts/Fonts.h"
 #include "platform/gdi/Font.h"
 #include "platform/loop/MessageLoop.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 using platform::ui::headless::HeadlessBackend;
-using pages::FontSubstitutionTable;
+using model::FontSubstitutionTable;
 namespace reg = platform::registry;
 namespace ui = platform::ui;
 using Fields = std::vector<std::pair<const char*, int>>;
@@ -57,12 +57,12 @@ class RegistryTest : public ::testing::Test {
 
   static reg::RegKey PrinterKey() {
     reg::RegKey key;
-    EXPECT_EQ(key.Create(pages::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
+    EXPECT_EQ(key.Create(model::PrinterDriverDataKey(kPrinter)), reg::kRegOk);
     return key;
   }
   static std::optional<std::string> StoredValue(const char* name, std::uint32_t* type = nullptr) {
     reg::RegKey key;
-    if (key.Open(pages::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read) != reg::kRegOk) return std::nullopt;
+    if (key.Open(model::PrinterDriverDataKey(kPrinter), reg::RegAccess::Read) != reg::kRegOk) return std::nullopt;
     std::uint32_t t = 0;
     std::string data;
     if (key.QueryValue(name, t, data) != reg::kRegOk) return std::nullopt;
@@ -125,18 +125,18 @@ TEST(FontSubstitutionTableTest, SetReplacesInPlaceOrAppendsAndComparesCase) {
 
 TEST_F(RegistryTest, DefaultCopiedAsBinaryWithItsBytesOrNotAtAll) {
   // No key at all: nothing is created.
-  EXPECT_FALSE(pages::CopyDefaultFontSubstitution(kPrinter));
+  EXPECT_FALSE(model::CopyDefaultFontSubstitution(kPrinter));
   EXPECT_FALSE(StoredValue("FontSub"));
 
   // A key without a default keeps its table.
   reg::RegKey key = PrinterKey();
   ASSERT_EQ(key.SetBinary("FontSub", "Arial\0Courier\0\0"s), reg::kRegOk);
-  EXPECT_FALSE(pages::CopyDefaultFontSubstitution(kPrinter));
+  EXPECT_FALSE(model::CopyDefaultFontSubstitution(kPrinter));
   EXPECT_EQ(StoredValue("FontSub"), "Arial\0Courier\0\0"s);
 
   // A default stored as a list of texts is copied byte for byte as binary.
   ASSERT_EQ(key.SetMultiString("DfltFontSub", {"Arial", "Helvetica"}), reg::kRegOk);
-  EXPECT_TRUE(pages::CopyDefaultFontSubstitution(kPrinter));
+  EXPECT_TRUE(model::CopyDefaultFontSubstitution(kPrinter));
   std::uint32_t type = 0;
   EXPECT_EQ(StoredValue("FontSub", &type), "Arial\0Helvetica\0\0"s);
   EXPECT_EQ(type, reg::kRegBinary);

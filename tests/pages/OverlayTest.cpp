@@ -12,7 +12,7 @@
 
 #include "app/DriverContext.h"
 #include "app/TemplatePage.h"
-#include "app/WatermarkProfile.h"
+#include "model/WatermarkProfile.h"
 #include "pages/RecordingProgram.h"
 #include "pages/overlay/Overlay.h"
 #include "platform/loop/MessageLoop.h"
@@ -61,7 +61,7 @@ SettingsRecord BaseRecord() {
                                    {"watermarkCode", 1}})
     r.SetInt(name, value);
   r.SetText("watermarkName", "Kein");
-  app::SetWatermarkDefaults(r, 0);
+  model::SetWatermarkDefaults(r, 0);
   return r;
 }
 
@@ -81,7 +81,7 @@ void StoreProfile(const Profile& p) {
   r.SetInt("watermarkSize", p.size);
   r.SetInt("watermarkAngle", p.angle);
   r.SetInt("watermarkColor", p.color);
-  app::SaveWatermarkProfile(r);
+  model::SaveWatermarkProfile(r);
 }
 
 std::vector<std::string> StoredNames() {
@@ -94,8 +94,8 @@ std::vector<std::string> StoredNames() {
   return names;
 }
 
-app::WatermarkProfile StoredProfile(const std::string& name) {
-  app::WatermarkProfile profile{};
+model::WatermarkProfile StoredProfile(const std::string& name) {
+  model::WatermarkProfile profile{};
   reg::RegKey key;
   std::uint32_t type = 0;
   std::string data;
@@ -164,7 +164,7 @@ TEST_P(OverlayScriptTest, Runs) {
   // A profile chosen on the page is what the record carries.
   const std::string name = context.record.GetText("watermarkName");
   if (context.record.GetInt("watermarkCode") == 8 && std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end())
-    EXPECT_EQ(StoredProfile(context.record.GetText("watermarkName")), app::TakeWatermarkProfile(context.record));
+    EXPECT_EQ(StoredProfile(context.record.GetText("watermarkName")), model::TakeWatermarkProfile(context.record));
 }
 
 const Profile kHausmarke{"Hausmarke", "INTERN", "DejaVu Sans", 1, 100, 30, 2};
@@ -441,7 +441,7 @@ TEST_F(OverlayScriptTest, AFailedDeletionKeepsTheListAndChoosesKein) {
   const std::string longName(40, 'L');
   SettingsRecord block = BaseRecord();
   block.SetText("watermarkName", longName);
-  const app::WatermarkProfile profile = app::TakeWatermarkProfile(block);
+  const model::WatermarkProfile profile = model::TakeWatermarkProfile(block);
   {
     reg::RegKey key;
     ASSERT_EQ(key.Create(kProfilesKey), reg::kRegOk);

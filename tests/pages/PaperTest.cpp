@@ -12,6 +12,7 @@
 
 #include "app/DriverContext.h"
 #include "pages/paper/CustomPaperDlg.h"
+#include "pages/paper/CustomSize.h"
 #include "pages/paper/Paper.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/registry/Registry.h"

@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTestSupport.h"
 #include "platform/shell/ChildProcess.h"
+#include "psdriver/Ghostscript.h"
 #include "wmrender/Geometry.h"
 #include "wmrender/Renderer.h"
 #include "wmrender/WatermarkJob.h"
@@ -112,6 +113,23 @@ TEST_F(WmrenderProcess, UnknownPrinterEndsWithoutPrintingOrWritingBack) {
   EXPECT_EQ(Run(), kExitOk);
   EXPECT_EQ(ReadJob(), job);
   EXPECT_FALSE(gdi_test::fs::exists(output_));
+}
+
+TEST_F(WmrenderProcess, RegistryThatCannotBeReadIsAFailureNotAnUnknownPrinter) {
+  WatermarkJob job = MakeJob("TEST", 0, true);
+  WriteJob(job);
+  // A registry file that is no database, and one whose folder is a file.
+  const std::string notADatabase = dir_ / "text.sqlite";
+  std::ofstream(notADatabase) << "REGEDIT4\n\nnot a database, but long enough to have a header of its own\n";
+  for (const std::string& registry : {notADatabase, notADatabase + "/registry"}) {
+    SCOPED_TRACE(registry);
+    setenv("PSDLG_REGISTRY", registry.c_str(), 1);
+    std::string printed;
+    EXPECT_EQ(Run(&printed), kExitRegistry);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(ReadJob(), job);
+    EXPECT_FALSE(gdi_test::fs::exists(output_));
+  }
 }
 
 TEST_F(WmrenderProcess, FontThatCannotBeCreatedIsReportedAndTheRecordStillWrittenBack) {
@@ -242,7 +260,7 @@ Gray RenderOutput(const gdi_test::TempDir& dir, const std::string& ps) {
   Gray g;
   std::string pgm = dir / "page.pgm";
   std::string error;
-  EXPECT_TRUE(shell::RenderPostScript(ps, pgm, "pgmraw", 150, &error)) << error;
+  EXPECT_TRUE(psdriver::RenderPostScript(ps, pgm, "pgmraw", 150, &error)) << error;
   EXPECT_TRUE(gdi_test::ReadPgm(pgm, g));
   return g;
 }

@@ -472,7 +472,7 @@ TEST_F(FltkTest, DescriptorsAreServedWhileAWindowIsOpenAndAQuitEndsIt) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
   auto& l = loop::MessageLoop::Current();
   std::string received;
-  l.AddSource(fds[0], [&](loop::SourceId id) {
+  l.AddSource(loop::WaitHandle::FromNative(fds[0]), [&](loop::SourceId id) {
     char buffer[64];
     ssize_t n = read(fds[0], buffer, sizeof buffer);
     if (n > 0) received.append(buffer, n);

@@ -16,7 +16,7 @@
 
 #include "app/DriverContext.h"
 #include "pages/RecordingProgram.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "model/FontSubstitutionTable.h"
 #include "pages/fonts/Fonts.h"
 #include "pages/printer/About.h"
 #include "platform/loop/MessageLoop.h"
@@ -48,7 +48,7 @@ TEST(FontsAboutWindow, BothPagesDrawnAndAnAddressButtonPressedWithTheMouse) {
   test_support::RecordingProgram browser(dir.path());
   {
     reg::RegKey key;
-    ASSERT_EQ(key.Create(pages::PrinterDriverDataKey("DEMO")), reg::kRegOk);
+    ASSERT_EQ(key.Create(model::PrinterDriverDataKey("DEMO")), reg::kRegOk);
     ASSERT_EQ(key.SetBinary("DfltFontSub", "Arial\0Helvetica\0DejaVu Sans\0Helvetica\0DejaVu Serif\0Times-Roman\0\0"s),
               reg::kRegOk);
     ASSERT_EQ(key.SetMultiString("RESFONT", {"Courier", "Helvetica", "Times-Roman", "Symbol"}), reg::kRegOk);
@@ -163,7 +163,7 @@ TEST(FontsAboutWindow, BothPagesDrawnAndAnAddressButtonPressedWithTheMouse) {
   EXPECT_EQ(browser.WaitForArguments(), "http://www.example.com/\n");
   // Leaving with OK stored the default table, copied on the first visit.
   reg::RegKey key;
-  ASSERT_EQ(key.Open(pages::PrinterDriverDataKey("DEMO"), reg::RegAccess::Read), reg::kRegOk);
+  ASSERT_EQ(key.Open(model::PrinterDriverDataKey("DEMO"), reg::RegAccess::Read), reg::kRegOk);
   std::uint32_t type = 0;
   std::string fontSub;
   EXPECT_EQ(key.QueryValue("FontSub", type, fontSub), reg::kRegOk);

@@ -135,7 +135,7 @@ void FltkWaiter::Wait(std::span<loop::WaitItem> items, int timeoutMs) {
   if (g_backend) g_backend->SyncAll();
   for (auto& item : items) {
     item.ready = false;
-    Fl::add_fd(item.fd, FL_READ, [](FL_SOCKET, void* data) { static_cast<loop::WaitItem*>(data)->ready = true; }, &item);
+    Fl::add_fd(static_cast<int>(item.handle.Native()), FL_READ, [](FL_SOCKET, void* data) { static_cast<loop::WaitItem*>(data)->ready = true; }, &item);
   }
   // The time limit goes to Fl::wait itself: a timeout callback would not end
   // the wait (Fl::wait runs due timeouts and then still sleeps), and FLTK
@@ -143,7 +143,7 @@ void FltkWaiter::Wait(std::span<loop::WaitItem> items, int timeoutMs) {
   // double form also sleeps while no window is shown, where Fl::wait()
   // would return at once.
   Fl::wait(timeoutMs < 0 ? 1e20 : timeoutMs / 1000.0);
-  for (auto& item : items) Fl::remove_fd(item.fd, FL_READ);
+  for (auto& item : items) Fl::remove_fd(static_cast<int>(item.handle.Native()), FL_READ);
 }
 
 // ---- message boxes ----

@@ -344,7 +344,7 @@ TEST_F(DdeTest, RacingServersOfSeveralProcessesLeaveOneReachableOwner) {
         char result = won ? '1' : '0';
         (void)!::write(results[1], &result, 1);
         if (won) {
-          loop.AddSource(end[0], [&](platform::loop::SourceId) { loop.PostQuit(0); });
+          loop.AddSource(platform::loop::WaitHandle::FromNative(end[0]), [&](platform::loop::SourceId) { loop.PostQuit(0); });
           loop.Run();  // serve clients until the parent says so
         }
         Uninitialize(inst);

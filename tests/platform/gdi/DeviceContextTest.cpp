@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/GdiTestSupport.h"
-#include "platform/shell/ChildProcess.h"
+#include "psdriver/Ghostscript.h"
 
 namespace platform::gdi {
 namespace {
 
-namespace shell = platform::shell;
 
 std::shared_ptr<const Printer> MakeTestPrinter(bool color, int dpi = 300) {
   return std::make_shared<Printer>(gdi_test::MakePrinter("T", color, dpi));
@@ -82,7 +81,7 @@ TEST(PrinterContext, WritesOneDscDocumentWithTheEscapeBeforeThePage) {
   EXPECT_NE(ps.find("%%Pages: 1\n%%EOF\n"), std::string::npos);
   // No decimal commas, whatever the locale: every number uses a point.
   EXPECT_EQ(ps.find(','), std::string::npos);
-  if (gdi_test::HaveGhostscript()) EXPECT_TRUE(shell::RenderPostScript(out, dir / "page.pgm", "pgmraw", 30));
+  if (gdi_test::HaveGhostscript()) EXPECT_TRUE(psdriver::RenderPostScript(out, dir / "page.pgm", "pgmraw", 30));
 }
 
 TEST(PrinterContext, MonochromeSettingsPrintGrey) {
@@ -128,7 +127,7 @@ TEST(PrinterContext, TextOutFillsGlyphsAroundTheReferencePoint) {
   ASSERT_TRUE(dc->TextOut({300, 300}, "HH"));
   dc->EndPage();
   dc->EndDocument();
-  ASSERT_TRUE(shell::RenderPostScript(dir / "t.ps", dir / "t.pgm", "pgmraw", 100));
+  ASSERT_TRUE(psdriver::RenderPostScript(dir / "t.ps", dir / "t.pgm", "pgmraw", 100));
   gdi_test::Gray g;
   ASSERT_TRUE(gdi_test::ReadPgm(dir / "t.pgm", g));
   // Ink lies above the baseline and spreads evenly to both sides of x = 300.

@@ -102,7 +102,7 @@ TEST_F(LoopTest, SourceRunsWhenReadableAndAtEndOfFile) {
   Pipe p;
   std::string got;
   bool eof = false;
-  SourceId id = loop().AddSource(p.fds[0], [&](SourceId s) {
+  SourceId id = loop().AddSource(WaitHandle::FromNative(p.fds[0]), [&](SourceId s) {
     char buf[16];
     ssize_t n = ::read(p.fds[0], buf, sizeof buf);
     if (n > 0) {
@@ -131,7 +131,7 @@ TEST_F(LoopTest, SourceRunsWhenReadableAndAtEndOfFile) {
 TEST_F(LoopTest, RemovedSourceMessageDoesNothing) {
   Pipe p;
   int calls = 0;
-  SourceId id = loop().AddSource(p.fds[0], [&](SourceId) { ++calls; });
+  SourceId id = loop().AddSource(WaitHandle::FromNative(p.fds[0]), [&](SourceId) { ++calls; });
   p.Write("x");
   Message m;
   ASSERT_TRUE(loop().PeekMessage(m, true));

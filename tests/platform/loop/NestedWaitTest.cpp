@@ -36,7 +36,7 @@ class NestedWaitTest : public ::testing::Test {
 
 TEST_F(NestedWaitTest, EndsWhenTheDescriptorIsReadableAndLeavesItsDataAlone) {
   Write();
-  EXPECT_EQ(WaitNested(fds_[0], 5000), NestedWaitResult::Ready);
+  EXPECT_EQ(WaitNested(WaitHandle::FromNative(fds_[0]), 5000), NestedWaitResult::Ready);
   char c = 0;
   EXPECT_EQ(1, ::read(fds_[0], &c, 1));  // still there for the caller
   EXPECT_EQ(loop().Depth(), 0);
@@ -54,7 +54,7 @@ TEST_F(NestedWaitTest, HandlesMessagesWhileWaitingAndEndsWhenTheDataComes) {
   bool taskRan = false;
   loop().PostTask([&] { taskRan = true; });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WaitNested(fds_[0], 5000), NestedWaitResult::Ready);
+  EXPECT_EQ(WaitNested(WaitHandle::FromNative(fds_[0]), 5000), NestedWaitResult::Ready);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
   EXPECT_TRUE(taskRan);
   EXPECT_EQ(ticks, 3);
@@ -63,7 +63,7 @@ TEST_F(NestedWaitTest, HandlesMessagesWhileWaitingAndEndsWhenTheDataComes) {
 
 TEST_F(NestedWaitTest, TimesOutOnASilentDescriptorAndCleansUp) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WaitNested(fds_[0], 60), NestedWaitResult::TimedOut);
+  EXPECT_EQ(WaitNested(WaitHandle::FromNative(fds_[0]), 60), NestedWaitResult::TimedOut);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 55ms);
   // Its timer and source are gone: nothing is due afterwards.
   Write();
@@ -73,7 +73,7 @@ TEST_F(NestedWaitTest, TimesOutOnASilentDescriptorAndCleansUp) {
 
 TEST_F(NestedWaitTest, AQuitEndsTheWaitAndReachesTheEnclosingLoop) {
   loop().PostQuit(5);
-  EXPECT_EQ(WaitNested(fds_[0], 5000), NestedWaitResult::Quit);
+  EXPECT_EQ(WaitNested(WaitHandle::FromNative(fds_[0]), 5000), NestedWaitResult::Quit);
   Message m;
   EXPECT_FALSE(loop().GetMessage(m));  // posted again
   EXPECT_EQ(m.wParam, 5u);
@@ -84,7 +84,7 @@ TEST_F(NestedWaitTest, EndsAtItsTimeEvenWhileMessagesKeepComing) {
   // so the wait must notice its time without its timer.
   std::function<void()> again = [&] { loop().PostTask(again); };
   loop().PostTask(again);
-  EXPECT_EQ(WaitNested(fds_[0], 50), NestedWaitResult::TimedOut);
+  EXPECT_EQ(WaitNested(WaitHandle::FromNative(fds_[0]), 50), NestedWaitResult::TimedOut);
 }
 
 }  // namespace

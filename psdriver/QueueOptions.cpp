@@ -1,0 +1,184 @@
+#include "psdriver/QueueOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace psdriver {
+namespace {
+
+constexpr QueueOptionMapping kMappings[] = {
+    {"outputBin", "OutputBin", QueueValue::PpdCode, &model::OutputBinTable},
+    {"staple", "AdvStaple", QueueValue::PpdCode, &model::AdvStapleTable},
+    {"paperSize", "PageSize", QueueValue::PpdCode, &model::PaperSizeTable},
+    {"paperSource", "InputSlot", QueueValue::PpdCode, &model::InputSlotTable},
+    {"mediaType", "MediaType", QueueValue::PpdCode, &model::MediaTypeTable},
+    {"resolutionCode", "Resolution", QueueValue::PpdCode, &model::ResolutionTable},
+    {"defaultHalftone", "HalftoneType", QueueValue::PpdCode, &model::HalftoneTypeTable},
+    {"printQuality", "PrintQuality", QueueValue::PpdCode, &model::PrintQualityTable},
+    {"colorSetCode", "CustomColor", QueueValue::PpdCode, &model::CustomColorTable},
+    {"rgbSource", "RGBSource", QueueValue::PpdCode, &model::RgbSourceTable},
+    {"colorSimulation", "ColorSimul", QueueValue::PpdCode, &model::ColorSimulationTable},
+    {"destinationProfile", "DestinationProfile", QueueValue::PpdCode, &model::DestinationProfileTable},
+    {"crdDefault", "ColorRenderDict", QueueValue::PpdCode, &model::ColorRenderDictTable},
+    {"crdColorSpace", "CRDColSpc", QueueValue::PpdCode, &model::CrdColorSpaceTable},
+    {"eodMode", "EndOfDocType", QueueValue::PpdCode, &model::EodModeTable},
+    {"tonerSaver", "MiserMode", QueueValue::PpdBoolean, nullptr},
+    {"optionalDisk", "OptionalDisk", QueueValue::PpdBoolean, nullptr},
+    {"optionalDuplexer", "Optionalduplexer", QueueValue::PpdBoolean, nullptr},
+    {"optionalBin", "OptionalBin", QueueValue::PpdBoolean, nullptr},
+    {"optionalBin2", "OptionalBin2", QueueValue::PpdBoolean, nullptr},
+    {"optionalBin3", "OptionalBin3", QueueValue::PpdBoolean, nullptr},
+    {"optionalBin4", "OptionalBin4", QueueValue::PpdBoolean, nullptr},
+    {"optionalBin5", "OptionalBin5", QueueValue::PpdBoolean, nullptr},
+    {"optionalFeeder", "Optionalfeeder", QueueValue::PpdBoolean, nullptr},
+    {"optionalEnvelope", "Optionalenvelope", QueueValue::PpdBoolean, nullptr},
+    {"optionalStacker", "Optionalstacker", QueueValue::PpdBoolean, nullptr},
+    {"optionalFinisher", "Optionalfinisher", QueueValue::PpdBoolean, nullptr},
+    {"optionalMailbox", "OptionalMailbox", QueueValue::PpdBoolean, nullptr},
+    {"optionalMultires", "Optionalmultires", QueueValue::PpdBoolean, nullptr},
+    {"orientation", "orientation-requested", QueueValue::Orientation, nullptr},
+    {"duplexMode", "sides", QueueValue::Sides, nullptr},
+    {"pagesPerSheet", "number-up", QueueValue::NumberUp, nullptr},
+    {"printPageBorders", "page-border", QueueValue::PageBorder, nullptr},
+    {"collate", "collate", QueueValue::Boolean, nullptr},
+    {"copies", "copies", QueueValue::Count, nullptr},
+};
+
+struct Pair {
+  int field;
+  const char* value;
+};
+constexpr Pair kOrientations[] = {{1, "3"}, {2, "4"}, {270, "5"}};
+constexpr Pair kSides[] = {{1, "one-sided"}, {2, "two-sided-long-edge"}, {3, "two-sided-short-edge"}};
+constexpr Pair kNumberUp[] = {{1, "1"}, {2, "2"}, {4, "4"}, {6, "6"}, {9, "9"}, {16, "16"}};
+constexpr Pair kBooleans[] = {{0, "false"}, {1, "true"}};
+constexpr Pair kPageBorders[] = {{0, "none"}, {1, "single"}};
+constexpr Pair kPpdBooleans[] = {{0, "False"}, {1, "True"}};
+
+std::span<const Pair> PairsOf(QueueValue value) {
+  switch (value) {
+    case QueueValue::Orientation:
+      return kOrientations;
+    case QueueValue::Sides:
+      return kSides;
+    case QueueValue::NumberUp:
+      return kNumberUp;
+    case QueueValue::Boolean:
+      return kBooleans;
+    case QueueValue::PageBorder:
+      return kPageBorders;
+    case QueueValue::PpdBoolean:
+      return kPpdBooleans;
+    default:
+      return {};
+  }
+}
+
+// The option of the database's feature with that keyword, or null.
+const ppd::PpdOption* FindOption(const ppd::PpdDatabase* database, const char* feature, const std::string& keyword) {
+  const ppd::PpdOption* option = nullptr;
+  if (!database || !database->FindOptions(feature, &option)) return nullptr;
+  for (; option; option = database->NextOption(option)) {
+    const char* k = database->Text(option->keyword);
+    if (k && keyword == k) return option;
+  }
+  return nullptr;
+}
+
+bool ParseCount(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+std::span<const QueueOptionMapping> QueueOptionMappings() { return kMappings; }
+
+// The PPD's Duplex feature says what the job option sides says; a queue
+// whose PPD has it reports its duplex default there, so it is read as well.
+// Changes are stored as sides, which the spooler turns back into Duplex.
+constexpr Pair kPpdDuplex[] = {{1, "None"}, {2, "DuplexNoTumble"}, {3, "DuplexTumble"}};
+
+void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, const ppd::PpdDatabase* database) {
+  for (const auto& [name, value] : options) {
+    if (name == "Duplex" && FindOption(database, "Duplex", value)) {
+      for (const Pair& p : kPpdDuplex)
+        if (value == p.value) record.SetInt("duplexMode", p.field);
+    }
+    for (const QueueOptionMapping& m : kMappings) {
+      if (name != m.option) continue;
+      if (m.value == QueueValue::PpdCode) {
+        if (!FindOption(database, m.option, value)) continue;
+        int code = model::CodeTable::CodeOf(*m.table, value.c_str());
+        record.SetInt(m.field, code);
+        if (std::strcmp(m.field, "resolutionCode") == 0) record.SetInt("resolutionDpi", SettingsRecord::DpiForCode(code));
+      } else if (m.value == QueueValue::PpdBoolean && !FindOption(database, m.option, value)) {
+        continue;
+      } else if (m.value == QueueValue::Count) {
+        int count = 0;
+        if (ParseCount(value, count) && count >= 1 && count <= 999) record.SetInt(m.field, count);
+      } else {
+        for (const Pair& p : PairsOf(m.value))
+          if (value == p.value) record.SetInt(m.field, p.field);
+      }
+    }
+  }
+}
+
+bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record, const ppd::PpdDatabase* database,
+                      std::string& value) {
+  int field = static_cast<int>(record.GetInt(m.field));
+  if (m.value == QueueValue::PpdCode) {
+    if (field <= 0) return false;
+    const ppd::PpdOption* option = nullptr;
+    if (!database || !database->FindOptions(m.option, &option)) return false;
+    for (; option; option = database->NextOption(option)) {
+      const char* keyword = database->Text(option->keyword);
+      if (keyword && model::CodeTable::CodeOf(*m.table, keyword) == field) {
+        value = keyword;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (m.value == QueueValue::PpdBoolean) {
+    for (const Pair& p : kPpdBooleans) {
+      if (p.field == (field != 0 ? 1 : 0) && FindOption(database, m.option, p.value)) {
+        value = p.value;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (m.value == QueueValue::Count) {
+    if (field < 1 || field > 999) return false;
+    value = std::to_string(field);
+    return true;
+  }
+  for (const Pair& p : PairsOf(m.value)) {
+    if (p.field == field) {
+      value = p.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+QueueOptionList PpdDefaultOptions(const ppd::PpdDatabase* database) {
+  QueueOptionList defaults;
+  if (!database) return defaults;
+  std::vector<const char*> features;
+  for (const QueueOptionMapping& m : kMappings)
+    if (m.IsPpdOption()) features.push_back(m.option);
+  features.push_back("Duplex");
+  for (const char* name : features) {
+    const ppd::PpdFeature* feature = database->FindFeature(name);
+    const ppd::PpdOption* option = feature ? database->DefaultOption(feature) : nullptr;
+    const char* keyword = option ? database->Text(option->keyword) : nullptr;
+    if (keyword) defaults.emplace_back(name, keyword);
+  }
+  return defaults;
+}
+
+}  // namespace psdriver

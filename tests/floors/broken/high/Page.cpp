@@ -1,0 +1,2 @@
+#include "tests/support/TempDir.h"
+#include "low/Model.h"

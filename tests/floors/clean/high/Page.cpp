@@ -1,0 +1,2 @@
+#include "low/Model.h"
+#include "plat/ui/View.h"

@@ -1,0 +1,4 @@
+#include "plat/ui/View.h"
+#include <immintrin.h>
+#include <cstring>
+#include "Local.h"
