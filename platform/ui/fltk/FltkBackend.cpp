@@ -549,6 +549,7 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
       error = std::string("cannot open the display \"") + name + "\"";
       return nullptr;
     }
+    shell::TraceMark("display connected");
     fl_open_display(display);
   }
   shell::TraceMark("display open");
