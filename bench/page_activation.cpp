@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "app/DriverContext.h"
-#include "app/DriverSheet.h"
-#include "app/PpdPath.h"
-#include "pages/fonts/FontSubstitutionTable.h"
+#include "psdlg/DriverSheet.h"
+#include "model/PpdPath.h"
+#include "model/FontSubstitutionTable.h"
 #include "pages/paper/PaperCodes.h"
 #include "platform/registry/Registry.h"
 #include "platform/loop/MessageLoop.h"
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   }
   std::copy(bytes.begin(), bytes.end(), context.record.Data());
   context.record.SetInt("showPrinterPages", 1);
-  const std::string ppd = app::PpdPathFor(context.record.GetText("driverFilePath"));
+  const std::string ppd = model::PpdPathFor(context.record.GetText("driverFilePath"));
   context.database = ppd::PpdCache::Load(platform::text::Cp1252ToUtf8(ppd).c_str());
   if (!context.database) {
     std::fprintf(stderr, "the demo printer's PPD does not load: %s\n", ppd.c_str());
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     for (const auto& name : names) value += name + '\0';
     value += '\0';
     platform::registry::RegKey key;
-    if (key.Create(pages::PrinterDriverDataKey(context.record.GetText("printerName"))) != platform::registry::kRegOk ||
+    if (key.Create(model::PrinterDriverDataKey(context.record.GetText("printerName"))) != platform::registry::kRegOk ||
         key.SetValue("RESFONT", platform::registry::kRegMultiSz, value.data(), static_cast<std::uint32_t>(value.size())) !=
             platform::registry::kRegOk) {
       std::fprintf(stderr, "cannot store the resident fonts\n");

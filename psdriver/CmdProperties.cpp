@@ -107,8 +107,9 @@ std::string FindPsdlg(std::string& error) {
   return {};
 }
 
-// Builds the record from the options; returns an exit status when it fails.
-int BuildRecord(const Options& o, SettingsRecord& record) {
+// Reads the record file and checks every assignment (on a copy), the input
+// that needs no registry; returns an exit status when it is bad.
+int ReadInput(const Options& o, SettingsRecord& record) {
   std::string error;
   if (!o.recordFile.empty()) {
     switch (ReadRecordFile(o.recordFile, record, error)) {
@@ -121,6 +122,18 @@ int BuildRecord(const Options& o, SettingsRecord& record) {
         return UsageError(error);
     }
   }
+  SettingsRecord check = record;
+  for (const auto& s : o.sets) {
+    if (!SetFieldFromAssignment(check, s, error)) return UsageError(error);
+  }
+  return kExitOk;
+}
+
+// Completes the record ReadInput began: the printer's identity and record
+// from the registry, then the assignments; returns an exit status when it
+// fails.
+int CompleteRecord(const Options& o, SettingsRecord& record) {
+  std::string error;
   if (!o.printer.empty()) {
     std::string model, name, driverFile;
     if (!LookupPrinterIdentity(o.printer, model, name, driverFile, error)) {
@@ -192,9 +205,10 @@ int PropertiesCommand(const Args& args) {
   Options o;
   std::string error;
   if (!Parse(args, o, error)) return UsageError(error + "\nusage: psdriver " + kUsage);
+  // Bad input is refused before psdlg starts; psdlg then starts while the
+  // record is completed from the registry, its own start overlapping that.
   SettingsRecord sent;
-  if (int status = BuildRecord(o, sent); status != kExitOk) return status;
-  shell::TraceMark("record built");
+  if (int status = ReadInput(o, sent); status != kExitOk) return status;
 
   std::vector<std::pair<std::string, std::string>> environment;
   if (!o.script.empty()) {
@@ -215,6 +229,8 @@ int PropertiesCommand(const Args& args) {
     return kExitFailed;
   }
   shell::TraceMark("psdlg started");
+  const int built = CompleteRecord(o, sent);
+  shell::TraceMark("record built");
 
   // The exchange: connect, hold the advise loop, poke the record, wait for
   // the reply, disconnect.
@@ -224,7 +240,12 @@ int PropertiesCommand(const Args& args) {
   std::vector<std::uint8_t> reply;
   bool gotReply = false;
   bool otherSheet = false;
-  if (ConnectToPsdlg(client, psdlg, exitStatus, ended, otherSheet, error)) {
+  if (built != kExitOk) {
+    // No record to hand over: a conversation closed without a poke ends
+    // psdlg before it shows anything.
+    std::string ignored;
+    if (ConnectToPsdlg(client, psdlg, exitStatus, ended, otherSheet, ignored)) client.Disconnect();
+  } else if (ConnectToPsdlg(client, psdlg, exitStatus, ended, otherSheet, error)) {
     shell::TraceMark("connected");
     LinkMessage message = LinkMessage::Make(0, kDriverWindow, sent);
     if (!client.StartAdvise("Data", "ZQPSFMT", kTransactionMs)) {
@@ -248,6 +269,7 @@ int PropertiesCommand(const Args& args) {
   }
 
   shell::TraceMark("psdlg ended");
+  if (built != kExitOk) return built;
   if (otherSheet) {
     std::fprintf(stderr, "psdriver: %s\n", error.c_str());
     return kExitFailed;

@@ -30,6 +30,7 @@ struct UiState {
   std::uint64_t nextSerial = 1;
   int baseX = 6;
   int baseY = 13;
+  void (*measureBaseUnits)() = nullptr;  // deferred by the back end
   WinApp* app = nullptr;
   BitmapLoader bitmapLoader;
 };
@@ -64,11 +65,22 @@ Window* FrontWindow() {
 }
 
 void SetDialogBaseUnits(int x, int y) {
+  State().measureBaseUnits = nullptr;
   State().baseX = std::max(1, x);
   State().baseY = std::max(1, y);
 }
 
+void DeferDialogBaseUnits(void (*measure)()) { State().measureBaseUnits = measure; }
+
+void EnsureDialogBaseUnits() {
+  if (auto* measure = State().measureBaseUnits) {
+    State().measureBaseUnits = nullptr;
+    measure();
+  }
+}
+
 Rect DialogUnitsToPixels(int x, int y, int cx, int cy) {
+  EnsureDialogBaseUnits();
   const auto& s = State();
   int left = x * s.baseX / 4;
   int top = y * s.baseY / 8;

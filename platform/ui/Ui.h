@@ -31,6 +31,12 @@ Window* FrontWindow();
 // Dialog base units in pixels (default 6 x 13): converts templates.
 void SetDialogBaseUnits(int x, int y);
 Rect DialogUnitsToPixels(int x, int y, int cx, int cy);
+// A back end whose dialog font is still loading names the function that
+// measures it (and calls SetDialogBaseUnits); it runs once, at the first
+// conversion or at EnsureDialogBaseUnits, so the font's cost overlaps what
+// the program does before its first window.
+void DeferDialogBaseUnits(void (*measure)());
+void EnsureDialogBaseUnits();
 
 // Shows a message box through the back end and returns the chosen button's
 // id. While it is open no control has the focus: the control that had it is

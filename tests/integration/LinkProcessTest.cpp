@@ -165,6 +165,22 @@ TEST_F(LinkProcessTest, PsdriverGetsTheRecordBackUnchanged) {
   EXPECT_EQ("OK\npsdlg exit status 0\n", diff.out);
 }
 
+// psdlg starts while psdriver reads the printer from the registry; when that
+// fails, psdlg is sent nothing, ends without a window, and psdriver reports
+// the printer and fails with nothing on standard output.
+TEST_F(LinkProcessTest, UnknownPrinterEndsTheStartedPsdlgWithNothingSent) {
+  UseStandIn("ok");
+  ::setenv("PSDLG_REGISTRY", dir_.File("registry.db").c_str(), 1);
+  Result r = RunPsdriver({"properties", "--printer", "NOSUCH", "--dump"});
+  ::unsetenv("PSDLG_REGISTRY");
+  EXPECT_EQ(1, r.status) << r.out;
+  EXPECT_EQ("", r.out);
+  EXPECT_NE(std::string::npos, r.err.find("'NOSUCH' is not registered")) << r.err;
+  std::string report = ReadFile(Report());
+  EXPECT_NE(std::string::npos, report.find("received=0\n")) << report;
+  EXPECT_NE(std::string::npos, report.find("bytes=0\n")) << report;
+}
+
 TEST_F(LinkProcessTest, CancelAndNoReply) {
   UseStandIn("cancel");
   Result cancel = RunPsdriver({"properties", "--dump"});

@@ -37,6 +37,43 @@ constexpr int kDialogFontSize = 11;                        // pixels
 class FltkBackend;
 thread_local FltkBackend* g_backend = nullptr;
 
+// Fontconfig reads its configuration and font caches (most of the dialog
+// font's cost) on a thread of its own while the display opens and the
+// program receives its record; the thread also matches the dialog font once,
+// which pulls in the cache pages and substitutions the toolkit's own match
+// needs. Only this thread touches fontconfig until it is joined.
+std::thread g_fontconfig;
+
+void StartFontconfig() {
+  if (g_fontconfig.joinable()) return;
+  g_fontconfig = std::thread([] {
+    FcInit();
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:pixelsize=11"))) {
+      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) FcPatternDestroy(match);
+      FcPatternDestroy(pattern);
+    }
+  });
+}
+
+void JoinFontconfig() {
+  if (g_fontconfig.joinable()) g_fontconfig.join();
+}
+
+// Dialog base units as Windows takes them from the dialog font: the average
+// width of the 52 letters, rounded, and the font's line height.
+void MeasureDialogFont() {
+  JoinFontconfig();
+  fl_font(FL_HELVETICA, kDialogFontSize);
+  double letters = fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int baseX = (static_cast<int>(letters) / 26 + 1) / 2;
+  int baseY = fl_height();
+  SetDialogBaseUnits(baseX, baseY);
+  shell::TraceMark("dialog font measured");
+}
+
 // The loop sleeps in Fl::wait: its descriptors are watched with Fl::add_fd
 // and its time-out limits the wait, so FLTK's own events (the user's input,
 // drawing) are handled while the loop waits for the link.
@@ -53,6 +90,8 @@ class FltkBackend final : public Backend {
     loop::MessageLoop::Current().SetWaiter(std::make_unique<FltkWaiter>());
   }
   ~FltkBackend() override {
+    JoinFontconfig();
+    DeferDialogBaseUnits(nullptr);  // a measurement never needed stays undone
     tops_.clear();
     if (&CurrentBackend() == this) SetBackend(nullptr);
     loop::MessageLoop::Current().SetWaiter(nullptr);
@@ -61,6 +100,7 @@ class FltkBackend final : public Backend {
   }
 
   void ModalStarted(Window& window) override {
+    EnsureDialogBaseUnits();
     shell::TraceMark("first page built");
     auto top = std::make_unique<TopView>(window);
     shell::TraceMark("widgets built");
@@ -234,6 +274,7 @@ class MessageWindow final : public Fl_Double_Window {
 };
 
 int FltkBackend::ShowMessageBox(const MessageBoxRequest& request) {
+  EnsureDialogBaseUnits();  // the dialog font is open before anything is drawn
   std::vector<int> buttons = MessageBoxButtons(request.type);
   int fallback = DefaultMessageBoxButton(request.type);
   int escapeAnswer = 0;
@@ -364,6 +405,7 @@ std::string FltkFilter(const std::string& filter) {
 }
 
 bool FltkBackend::ShowOpenFileDialog(const OpenFileRequest& request, std::string& path) {
+  EnsureDialogBaseUnits();  // the dialog font is open before anything is drawn
   std::string dir = request.initialDir.empty() ? "." : ToUtf8(request.initialDir);
   std::string title = request.title.empty() ? "Öffnen" : ToUtf8(request.title);
   Fl_File_Chooser chooser(dir.c_str(), FltkFilter(request.filter).c_str(), Fl_File_Chooser::SINGLE, title.c_str());
@@ -421,6 +463,7 @@ std::string FileUrl(const std::string& utf8Path) {
 }
 
 void FltkBackend::ShowHelp(const HelpRequest& request) {
+  EnsureDialogBaseUnits();  // the dialog font is open before anything is drawn
   // The HTML help sits beside the help file the program names, with the
   // extension ".html"; a context topic is the anchor of that id.
   std::filesystem::path html(ToUtf8(request.file));
@@ -498,22 +541,16 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
     error = "no display: DISPLAY is not set (a UI script runs without one: PSDLG_UI=headless, PSDLG_SCRIPT=file)";
     return nullptr;
   }
-  // Fontconfig reads its configuration and font caches (most of the dialog
-  // font's cost) on a thread of its own while the display opens.
-  struct FontconfigInit {
-    std::thread thread{[] { FcInit(); }};
-    ~FontconfigInit() { thread.join(); }
-  };
-  {
-    FontconfigInit fontconfig;
-    if (!fl_display) {
-      Display* display = XOpenDisplay(nullptr);
-      if (!display) {
-        error = std::string("cannot open the display \"") + name + "\"";
-        return nullptr;
-      }
-      fl_open_display(display);
+  StartFontconfig();
+  if (!fl_display) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+      JoinFontconfig();
+      error = std::string("cannot open the display \"") + name + "\"";
+      return nullptr;
     }
+    shell::TraceMark("display connected");
+    fl_open_display(display);
   }
   shell::TraceMark("display open");
   Fl::set_font(FL_HELVETICA, kDialogFont);
@@ -535,15 +572,9 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
   Fl_File_Chooser::hidden_label = "Versteckte Dateien";
   Fl_File_Chooser::save_label = "Speichern";
   Fl_File_Chooser::existing_file_label = "Bitte eine vorhandene Datei w\xC3\xA4hlen.";
-
-  // Dialog base units as Windows takes them from the dialog font: the
-  // average width of the 52 letters, rounded, and the font's line height.
-  fl_font(FL_HELVETICA, kDialogFontSize);
-  double letters = fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  int baseX = (static_cast<int>(letters) / 26 + 1) / 2;
-  int baseY = fl_height();
-  SetDialogBaseUnits(baseX, baseY);
-  shell::TraceMark("dialog font measured");
+  // The font is measured when the first window is laid out: until then the
+  // program receives its record and loads its PPD while fontconfig loads.
+  DeferDialogBaseUnits(&MeasureDialogFont);
   return std::make_unique<FltkBackend>();
 }
 
