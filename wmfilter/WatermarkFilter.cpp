@@ -97,9 +97,19 @@ std::optional<WatermarkDrawing> DrawWatermark(const wmrender::WatermarkSettings&
   return drawing;
 }
 
-bool LooksLikePostScript(std::string_view data) {
-  if (!data.empty() && data[0] == '\x04') data.remove_prefix(1);
-  return StartsWith(data, "%!");
+std::size_t PostScriptStart(std::string_view data) {
+  std::size_t pos = 0;
+  if (pos < data.size() && data[pos] == '\x04') ++pos;
+  // A printer job language header (universal exit, "@PJL" lines) before
+  // the PostScript, as a PPD's JCL lines put it there.
+  for (;;) {
+    std::string_view rest = data.substr(pos);
+    if (!StartsWith(rest, "\x1b%-12345X") && !StartsWith(rest, "@PJL")) break;
+    std::size_t eol = rest.find('\n');
+    if (eol == std::string_view::npos) return std::string_view::npos;
+    pos += eol + 1;
+  }
+  return StartsWith(data.substr(pos), "%!") ? pos : std::string_view::npos;
 }
 
 std::size_t HookPosition(std::string_view head, bool complete) {
@@ -154,11 +164,18 @@ int RunFilter(std::string_view optionText, std::FILE* in, std::FILE* out, std::F
       if (std::ferror(in)) return Finish(false, out, log);
       complete = true;
     }
-    if (head.size() >= 2 && !LooksLikePostScript(head)) break;
-    position = HookPosition(head, complete);
+    // The start is known once "%!" has been seen; a job whose first
+    // kilobytes are no PostScript is taken for what it is.
+    std::size_t start = PostScriptStart(head);
+    if (start == std::string::npos) {
+      if (complete || head.size() >= kBlock) break;
+      continue;
+    }
+    position = HookPosition(std::string_view(head).substr(start), complete);
+    if (position != std::string::npos) position += start;
     if (complete) break;
   }
-  if (!LooksLikePostScript(head) || position == std::string::npos) {
+  if (position == std::string::npos) {
     Warn(log, "the job is not PostScript");
     return Finish(WriteAll(out, head) && CopyRest(in, out), out, log);
   }

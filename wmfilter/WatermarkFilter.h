@@ -23,15 +23,16 @@ constexpr std::int32_t kDrawingDpi = 600;
 // platform prints it with its metric twin) or nothing could be drawn.
 std::optional<WatermarkDrawing> DrawWatermark(const wmrender::WatermarkSettings& settings, std::string& why);
 
-// Where the hook goes in a job whose start is `head`: before the setup's
+// Where the hook goes in a PostScript job whose start (from "%!") is `head`: before the setup's
 // end, else before the first page, else after the header comments. npos
 // when `head` may not hold the place yet (more of the job is needed);
 // `complete` says the whole job is in `head`.
 std::size_t HookPosition(std::string_view head, bool complete);
 
-// True when the data starts as a PostScript job ("%!", after an optional
-// Ctrl-D); `data` may be the first few bytes.
-bool LooksLikePostScript(std::string_view data);
+// Where the PostScript of a job starts ("%!", after an optional Ctrl-D and
+// an optional printer job language header); npos when `data` does not
+// start as a PostScript job (or does not hold enough of it yet).
+std::size_t PostScriptStart(std::string_view data);
 
 // Runs the filter: `options` as the server passes them, the job from `in`
 // to `out`, warnings to `log`. Returns the exit status (0, or 1 when the
