@@ -289,7 +289,7 @@ int Edit(const Args& args) {
     // Fields the sheet changed that no queue option can carry.
     std::string kept;
     for (const FieldInfo& f : SettingsRecord::Fields()) {
-      bool mapped = false;
+      bool mapped = CarriedByWatermarkOptions(f.name);
       for (const app::QueueOptionMapping& m : app::QueueOptionMappings()) mapped = mapped || f.name == std::string(m.field);
       if (mapped || std::equal(sent.Data() + f.offset, sent.Data() + f.offset + f.width, returned.Data() + f.offset))
         continue;

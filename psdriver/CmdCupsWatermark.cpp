@@ -27,6 +27,11 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+bool CarriedByWatermarkOptions(std::string_view field) {
+  // The chosen watermark, its first-page choice and its whole block.
+  return field.substr(0, 9) == "watermark";
+}
+
 bool WatermarkChanged(const SettingsRecord& before, const SettingsRecord& after) {
   return ChosenWatermark(before) != ChosenWatermark(after);
 }

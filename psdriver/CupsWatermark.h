@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "link/SettingsRecord.h"
 #include "psdriver/Command.h"
 
 namespace psdriver {
+
+// True for the record fields the watermark job options carry.
+bool CarriedByWatermarkOptions(std::string_view field);
 
 // True when the two records print different watermarks.
 bool WatermarkChanged(const SettingsRecord& before, const SettingsRecord& after);

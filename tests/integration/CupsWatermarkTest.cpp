@@ -311,31 +311,44 @@ TEST_F(CupsWatermarkTest, TheFilterLineIsAddedAndRemovedAndNothingElseInThePpdCh
 TEST_F(CupsWatermarkTest, AWatermarkChosenInTheSheetIsPrintedAndKeinRemovesIt) {
   ASSERT_EQ(Shell(kPsdriver + " cups watermark-filter wm on").status, 0);
   std::ofstream(dir_.File("choose.script")) << "page \"Überlagerung\"\nselect 1079 \"VERTRAULICH\"\nok\n";
-  Outcome r = Shell(kPsdriver + " cups edit wm --script " + dir_.File("choose.script"));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "stored the watermark for wm as your own defaults: psdlg-watermark-text=VERTRAULICH "
-                         "psdlg-watermark-font=Courier New"))
-      << r.out;
-
-  // The defaults of a new watermark: black at half intensity, 72 points, 45 degrees.
-  std::string printed = Print(dir_.File("three.ps"));
-  std::string ps = dir_.File("sheet.ps");
-  std::ofstream(ps, std::ios::binary) << printed;
-  std::vector<RgbPage> pages = Render(ps, dir_.File("sheet.ppm"));
-  ASSERT_EQ(pages.size(), 3u);
-  auto grey = [](const std::uint8_t* p) { return p[0] > 90 && p[0] < 170 && p[0] == p[1] && p[1] == p[2]; };
-  for (std::size_t p = 0; p < pages.size(); ++p)
-    EXPECT_GT(test_support::FindInk(pages[p], grey, pages[p].width / 4, pages[p].height / 3, pages[p].width * 3 / 4,
-                                    pages[p].height * 2 / 3)
-                  .count,
-              200)
-        << "grey watermark in the middle of page " << p + 1;
-
   std::ofstream(dir_.File("none.script")) << "page \"Überlagerung\"\nselect 1079 \"Kein\"\nok\n";
-  r = Shell(kPsdriver + " cups edit wm --script " + dir_.File("none.script"));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "removed the watermark options of wm from your own defaults")) << r.out;
-  EXPECT_FALSE(Has(Shell("lpoptions -p wm").out, "psdlg-watermark")) << "no watermark option is left";
+  struct Case {
+    const char* flag;
+    const char* where;
+  } cases[] = {{"", "your own defaults"}, {" --system", "the queue's defaults on the server"}};
+  for (const Case& c : cases) {
+    Outcome r = Shell(kPsdriver + " cups edit wm --script " + dir_.File("choose.script") + c.flag);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, std::string("stored the watermark for wm as ") + c.where +
+                               ": psdlg-watermark-text=VERTRAULICH psdlg-watermark-font=Courier New"))
+        << r.out;
+
+    // The defaults of a new watermark: black at half intensity, 72 points, 45 degrees.
+    std::string printed = Print(dir_.File("three.ps"));
+    std::string ps = dir_.File("sheet.ps");
+    std::ofstream(ps, std::ios::binary) << printed;
+    std::vector<RgbPage> pages = Render(ps, dir_.File("sheet.ppm"));
+    ASSERT_EQ(pages.size(), 3u) << c.where;
+    auto grey = [](const std::uint8_t* p) { return p[0] > 90 && p[0] < 170 && p[0] == p[1] && p[1] == p[2]; };
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      EXPECT_GT(test_support::FindInk(pages[p], grey, pages[p].width / 4, pages[p].height / 3, pages[p].width * 3 / 4,
+                                      pages[p].height * 2 / 3)
+                    .count,
+                200)
+          << "grey watermark in the middle of page " << p + 1 << ", " << c.where;
+
+    r = Shell(kPsdriver + " cups edit wm --script " + dir_.File("none.script") + c.flag);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, std::string("removed the watermark options of wm from ") + c.where)) << r.out;
+    EXPECT_FALSE(Has(Shell("lpoptions -p wm").out, "psdlg-watermark")) << "no watermark option is left, " << c.where;
+  }
+}
+
+TEST_F(CupsWatermarkTest, AQueueWithoutAPpdCannotRunTheFilter) {
+  ASSERT_EQ(Shell("lpadmin -p raw -E -v file:///dev/null").status, 0);
+  Outcome r = Shell(kPsdriver + " cups watermark-filter raw on");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.err, "the queue raw has no PPD file")) << r.err;
 }
 
 }  // namespace
