@@ -2,13 +2,15 @@
 //
 //   cups list                      the queues and whether each PPD compiles
 //   cups edit QUEUE [--system] [--script S] [--dump]
+//   cups watermark-filter QUEUE on|off   (CmdCupsWatermark.cpp)
 //
 // edit fetches the queue's PPD, registers it as a printer of ours under the
 // queue's name (so stored colour sets, watermark profiles and custom sizes
 // stay with it), builds the record from the queue's current defaults, runs
 // the sheet through `psdriver properties`, and on OK stores every mapped
 // option that changed: as the user's own defaults, or with --system as the
-// queue's defaults on the server.
+// queue's defaults on the server. A changed watermark is stored the same way
+// as the job options of CmdCupsWatermark.cpp.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -25,6 +27,7 @@
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
 #include "psdriver/Command.h"
+#include "psdriver/CupsWatermark.h"
 #include "psdriver/PrinterLookup.h"
 #include "psdriver/PrinterPpd.h"
 #include "psdriver/PrinterRegistry.h"
@@ -37,7 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace spooler = platform::spooler;
 
-constexpr const char* kUsage = "cups list | cups edit QUEUE [--system] [--script FILE] [--dump]";
+constexpr const char* kUsage =
+    "cups list | cups edit QUEUE [--system] [--script FILE] [--dump] | cups watermark-filter QUEUE on|off";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "psdriver cups: %s\n", message.c_str());
@@ -285,7 +289,7 @@ int Edit(const Args& args) {
     // Fields the sheet changed that no queue option can carry.
     std::string kept;
     for (const FieldInfo& f : SettingsRecord::Fields()) {
-      bool mapped = false;
+      bool mapped = CarriedByWatermarkOptions(f.name);
       for (const psdriver::QueueOptionMapping& m : psdriver::QueueOptionMappings()) mapped = mapped || f.name == std::string(m.field);
       if (mapped || std::equal(sent.Data() + f.offset, sent.Data() + f.offset + f.width, returned.Data() + f.offset))
         continue;
@@ -293,27 +297,33 @@ int Edit(const Args& args) {
     }
     std::printf("no queue option for: %s\n", kept.empty() ? "(none changed)" : kept.c_str());
   }
-  if (changed.empty()) {
+  const bool watermarkChanged = WatermarkChanged(sent, returned);
+  if (changed.empty() && !watermarkChanged) {
     std::printf("nothing changed for %s\n", o.queue.c_str());
     return kExitOk;
   }
-  r = o.system ? spooler::StoreServerDefaults(o.queue, changed, ppdKeywords)
-               : spooler::StoreUserDefaults(o.queue, changed);
-  if (!r.Ok()) return Fail(r.message);
-  std::printf("stored for %s as %s:", o.queue.c_str(), o.system ? "the queue's defaults on the server" : "your own defaults");
-  for (const auto& [option, value] : changed) std::printf(" %s=%s", option.c_str(), value.c_str());
-  std::printf("\n");
+  if (!changed.empty()) {
+    r = o.system ? spooler::StoreServerDefaults(o.queue, changed, ppdKeywords)
+                 : spooler::StoreUserDefaults(o.queue, changed);
+    if (!r.Ok()) return Fail(r.message);
+    std::printf("stored for %s as %s:", o.queue.c_str(), o.system ? "the queue's defaults on the server" : "your own defaults");
+    for (const auto& [option, value] : changed) std::printf(" %s=%s", option.c_str(), value.c_str());
+    std::printf("\n");
+  }
+  // The watermark travels as job options of its own.
+  if (watermarkChanged) return StoreWatermarkOptions(o.queue, o.system, returned);
   return kExitOk;
 }
 
 int CupsCommand(const Args& args) {
   if (!args.empty() && args[0] == "list") return List(args);
   if (!args.empty() && args[0] == "edit") return Edit(args);
+  if (!args.empty() && args[0] == "watermark-filter") return WatermarkFilterCommand(args);
   return UsageError(std::string("usage: psdriver ") + kUsage);
 }
 
 }  // namespace
 }  // namespace psdriver
 
-PSDRIVER_COMMAND("cups", "cups list | cups edit QUEUE [--system] [--script FILE] [--dump]   a CUPS queue's options in the sheet",
+PSDRIVER_COMMAND("cups", "cups list | cups edit QUEUE [--system] [--script FILE] [--dump] | cups watermark-filter QUEUE on|off   a CUPS queue's options in the sheet",
                  psdriver::CupsCommand);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/spooler/Spooler.h"
 
@@ -120,6 +122,56 @@ std::string PrinterUri(const std::string& queue) {
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                    queue.c_str());
   return uri;
+}
+
+// One add-modify-printer request: job-template defaults set and deleted,
+// and the PPD file sent along when `ppdPath` names one.
+Result ModifyPrinter(http_t* http, const std::string& queue, const std::vector<std::pair<std::string, std::string>>& set,
+                     const std::vector<std::string>& deleted, const std::string& ppdPath, const std::string& what) {
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+  std::string uri = PrinterUri(queue);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  cups_option_t* encoded = nullptr;
+  int encodedCount = 0;
+  for (const auto& [name, value] : set)
+    encodedCount = cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
+  if (encodedCount > 0) cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
+  cupsFreeOptions(encodedCount, encoded);
+  for (const std::string& name : deleted) ippAddOutOfBand(request, IPP_TAG_PRINTER, IPP_TAG_DELETEATTR, name.c_str());
+  ipp_t* response = cupsDoFileRequest(http, request, "/admin/", ppdPath.empty() ? nullptr : ppdPath.c_str());
+  ippDelete(response);
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError(what);
+  return {};
+}
+
+// The PPD text with `line` added at its end (once) or every copy of it
+// removed; every other byte stays as it was.
+std::string WithLine(const std::string& ppd, const std::string& line, bool present) {
+  std::string out;
+  bool found = false;
+  std::size_t pos = 0;
+  while (pos < ppd.size()) {
+    std::size_t eol = ppd.find('\n', pos);
+    std::size_t next = eol == std::string::npos ? ppd.size() : eol + 1;
+    std::string_view text(ppd.data() + pos, (eol == std::string::npos ? ppd.size() : eol) - pos);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text == line) {
+      found = true;
+      if (!present) {
+        pos = next;
+        continue;
+      }
+    }
+    out.append(ppd, pos, next - pos);
+    pos = next;
+  }
+  if (present && !found) {
+    const char* newline = ppd.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    if (!out.empty() && out.back() != '\n') out += newline;
+    out += line + newline;
+  }
+  return out;
 }
 
 }  // namespace
@@ -257,20 +309,84 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
     }
   }
 
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-  std::string uri = PrinterUri(queue);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  cups_option_t* encoded = nullptr;
-  int encodedCount = 0;
-  for (const auto& [name, value] : jobDefaults)
-    encodedCount = cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
-  if (encodedCount > 0) cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
-  cupsFreeOptions(encodedCount, encoded);
-  ipp_t* response = cupsDoFileRequest(http.get(), request, "/admin/", *tempPath ? tempPath : nullptr);
+  Result sent = ModifyPrinter(http.get(), queue, jobDefaults, {}, tempPath, "changing the defaults of " + queue);
   if (*tempPath) ::unlink(tempPath);
-  ippDelete(response);
-  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError("changing the defaults of " + queue);
+  return sent;
+}
+
+Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+  cups_dest_t* dests = nullptr;
+  int count = cupsGetDests2(http.get(), &dests);
+  cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
+  int saved = 0;
+  if (dest) {
+    for (const std::string& name : names)
+      dest->num_options = cupsRemoveOption(name.c_str(), dest->num_options, &dest->options);
+    saved = cupsSetDests2(http.get(), count, dests);
+  }
+  cupsFreeDests(count, dests);
+  if (saved != 0) return {Status::Failed, "cannot save the user's options file for " + queue};
+  return {};
+}
+
+Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+  std::vector<std::string> deleted;
+  for (const std::string& name : names) deleted.push_back(name + "-default");
+  return ModifyPrinter(http.get(), queue, {}, deleted, "", "changing the defaults of " + queue);
+}
+
+Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed) {
+  changed = false;
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+
+  char tempPath[1024] = "";
+  int fd = cupsTempFd(tempPath, sizeof tempPath);
+  if (fd < 0) return {Status::Failed, "cannot create a temporary file for the PPD of " + queue};
+  ::close(fd);
+  Result fetched = FetchPpdOver(http.get(), queue, tempPath);
+  if (!fetched.Ok()) {
+    ::unlink(tempPath);
+    return fetched;
+  }
+  std::string text;
+  {
+    std::ifstream in(tempPath, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string rewritten = WithLine(text, line, present);
+  if (rewritten == text) {
+    ::unlink(tempPath);
+    return {};
+  }
+  {
+    std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
+    out << rewritten;
+    if (!out.flush()) {
+      ::unlink(tempPath);
+      return {Status::Failed, "cannot write a temporary copy of the PPD of " + queue};
+    }
+  }
+  Result sent = ModifyPrinter(http.get(), queue, {}, {}, tempPath, "changing the PPD of " + queue);
+  ::unlink(tempPath);
+  if (!sent.Ok()) return sent;
+  changed = true;
   return {};
 }
 

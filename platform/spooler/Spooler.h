@@ -62,4 +62,17 @@ Result StoreUserDefaults(const std::string& queue, const Options& options);
 Result StoreServerDefaults(const std::string& queue, const Options& options,
                            const std::vector<std::string>& ppdKeywords);
 
+// Removes the named options from the user's own options of `queue`.
+Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names);
+
+// Removes the queue's job-template defaults ("NAME-default") of the named
+// options on the server.
+Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names);
+
+// Adds `line` at the end of the queue's PPD on the server (`present`) or
+// removes every copy of it; every other line of the PPD stays as it was.
+// `changed` says whether the server's PPD was changed (false when it
+// already was as asked).
+Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed);
+
 }  // namespace platform::spooler
