@@ -75,6 +75,20 @@ int Fail(std::int32_t code) {
 
 }  // namespace
 
+std::array<std::int32_t, kSnmpSends> SendWaits(std::int32_t exchangeMs) {
+  std::array<std::int32_t, kSnmpSends> waits{};
+  constexpr std::int64_t kParts = (1 << kSnmpSends) - 1;  // 1 + 2 + 4 + 8 + 16
+  std::int64_t given = 0;
+  for (int send = 0; send < kSnmpSends; ++send) {
+    // The last wait takes what the rounding of the others left over.
+    const std::int64_t share = send + 1 < kSnmpSends ? exchangeMs * (std::int64_t{1} << send) / kParts
+                                                     : exchangeMs - given;
+    waits[send] = static_cast<std::int32_t>(share < 1 ? 1 : share);
+    given += waits[send];
+  }
+  return waits;
+}
+
 std::unique_ptr<SnmpSession> SnmpSession::Open(const char* host, const char* community) {
   std::unique_ptr<SnmpSession> session(new (std::nothrow) SnmpSession());
   if (!session) {
@@ -107,6 +121,7 @@ std::unique_ptr<SnmpSession> SnmpSession::Open(const char* host, const char* com
       NumberSetting("PSDLG_SNMP_PORT", kSnmpDefaultPort, 1, 65535));
   session->waitMs_ = static_cast<std::int32_t>(
       NumberSetting("PSDLG_SNMP_WAIT_MS", kSnmpDefaultWaitMs, 1, 60000));
+  session->waits_ = SendWaits(session->waitMs_);
   if (std::int32_t error = net::ConnectSocket(session->socket_, address, session->port_)) {
     net::SetLastError(error);
     return nullptr;
@@ -132,17 +147,19 @@ int SnmpSession::Request(std::uint8_t pduTag, VarBindList& list, std::int32_t* e
   BerBuffer message = BerBuffer::FromMessage(community_.c_str(), pduTag, requestId, list);
   if (message.Empty()) return Fail(kSnmpErrorNoMemory);
 
+  // Every send carries the same request id, so an answer to an earlier send
+  // that arrives while a later one waits is taken all the same.
   for (int send = 0; send < kSnmpSends; ++send) {
     if (net::SendDatagram(socket_, message.Data(), message.Length()) != 0) return Fail(kSnmpErrorIo);
     bool ready = false;
-    if (net::WaitForData(socket_, waitMs_, &ready) != 0) return Fail(kSnmpErrorIo);
+    if (net::WaitForData(socket_, waits_[send], &ready) != 0) return Fail(kSnmpErrorIo);
     if (!ready) continue;  // silent: send again
 
     // Datagrams with another request id (late answers to earlier requests)
-    // are dropped; the wait for the next one is bounded like a send's.
+    // are dropped; the wait for the next one is bounded like this send's.
     for (int datagram = 0; datagram < kSnmpForeignDatagrams; ++datagram) {
       if (datagram > 0) {
-        if (net::WaitForData(socket_, waitMs_, &ready) != 0) return Fail(kSnmpErrorIo);
+        if (net::WaitForData(socket_, waits_[send], &ready) != 0) return Fail(kSnmpErrorIo);
         if (!ready) return Fail(kSnmpErrorNoAnswer);
       }
       std::size_t received = 0;

@@ -7,10 +7,12 @@
 //
 // Settings, read when a session opens:
 //   PSDLG_SNMP_PORT     the agent's UDP port (default 161)
-//   PSDLG_SNMP_WAIT_MS  how long each send waits for the answer, in
-//                       milliseconds (default 1000; 1 to 60000)
+//   PSDLG_SNMP_WAIT_MS  how long one exchange with a silent agent takes in
+//                       all, in milliseconds (default 1000; 1 to 60000);
+//                       the five sends share it (see SendWaits)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +39,14 @@ constexpr int kSnmpSends = 5;             // sends of one request before giving 
 constexpr int kSnmpForeignDatagrams = 5;  // datagrams with other ids before giving up
 constexpr std::size_t kSnmpReceiveSize = 4096;
 
+// How long each of the five sends of one request waits for the answer, when
+// the whole exchange may take `exchangeMs`: a short first wait that doubles
+// with each resend (1, 2, 4, 8 and 16 parts of 31), so that a lost datagram
+// costs little and a silent printer holds the user about `exchangeMs` in
+// all. Each wait is at least 1 ms; the waits add up to `exchangeMs` when
+// that allows 1 ms each.
+std::array<std::int32_t, kSnmpSends> SendWaits(std::int32_t exchangeMs);
+
 class SnmpSession {
  public:
   // Opens a session with the agent at `host` (dotted IPv4 address, used as
@@ -62,6 +72,8 @@ class SnmpSession {
 
   std::uint16_t Port() const { return port_; }
   std::int32_t WaitMs() const { return waitMs_; }
+  // The wait of each send, from WaitMs().
+  const std::array<std::int32_t, kSnmpSends>& Waits() const { return waits_; }
 
  private:
   SnmpSession() = default;
@@ -78,6 +90,7 @@ class SnmpSession {
   std::int32_t lastRequestId_ = 256;    // the first request carries 257
   std::uint16_t port_ = kSnmpDefaultPort;
   std::int32_t waitMs_ = kSnmpDefaultWaitMs;
+  std::array<std::int32_t, kSnmpSends> waits_ = SendWaits(kSnmpDefaultWaitMs);
   std::uint8_t receiveBuffer_[kSnmpReceiveSize];
 };
 

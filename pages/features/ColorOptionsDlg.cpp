@@ -10,7 +10,6 @@
 #include "pages/features/IccDlg.h"
 #include "pages/features/ProfileStore.h"
 #include "pages/features/StoredNameList.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
 
@@ -34,10 +33,6 @@ constexpr int kHelp = 1299;
 
 constexpr app::HelpId kHelpIds[] = {112,  1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289,
                                     1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1298, 1299};
-
-constexpr int kGrayCode = 3;      // "GrayCustomColor"
-constexpr int kAllBlackCode = 6;  // "AllBlackCustomColor"
-bool IsGreyCode(int code) { return code == kGrayCode || code == kAllBlackCode; }
 
 constexpr std::size_t kSummaryNameChars = 18;  // stored names are cut to this in the summary
 constexpr std::size_t kSetNameChars = 31;      // colorSetName holds 31 characters
@@ -93,7 +88,7 @@ void CColorOptionsDlg::RefreshFromColorSet() {
     UpdateColorSummary();
     UpdateDeleteButton();
   }
-  Enable(kSeparations, !IsGreyCode(code));
+  Enable(kSeparations, !features::IsGreyColorSetCode(code));
 }
 
 void CColorOptionsDlg::UpdateColorSummary() {
@@ -150,15 +145,14 @@ void CColorOptionsDlg::UpdateDeleteButton() {
 }
 
 void CColorOptionsDlg::OnSetTyped() {
-  // Typing a name ends the choice of the item shown before; a typed name that
-  // is an item's whole text chooses that item.
+  // Typing a name ends the choice of the item shown before. The typed text
+  // stays typed text, even when it matches an item: Save takes it as the
+  // name, OK stores no set's code for it.
   ui::Control& list = *GetDlgItem(kSetList);
-  std::string typed = list.GetWindowText();
-  int index = list.FindStringExact(-1, typed);
-  if (index != list.GetCurSel()) {
-    list.SetCurSel(index);
-    list.SetWindowText(typed);
-  }
+  if (list.GetCurSel() < 0) return;
+  const std::string typed = list.GetWindowText();
+  list.SetCurSel(-1);
+  list.SetWindowText(typed);
 }
 
 void CColorOptionsDlg::OnSetChosen() {
@@ -167,7 +161,7 @@ void CColorOptionsDlg::OnSetChosen() {
   if (index >= 0) context_.record.SetText("colorSetName", list.GetItemText(index));
   const int code = index >= 0 ? static_cast<int>(list.GetItemData(index)) : -1;
   SetField("colorSetCode", code);
-  if (IsGreyCode(code)) {
+  if (features::IsGreyColorSetCode(code)) {
     SetField("colorSeparations", 0);
   } else {
     SetField("colorSeparations", 1);
@@ -185,8 +179,10 @@ void CColorOptionsDlg::WriteSet(const std::string& name) {
 
 void CColorOptionsDlg::OnSave() {
   ui::Control& list = *GetDlgItem(kSetList);
-  int index = SelectTypedItem();
-  std::string name = index >= 0 ? list.GetItemText(index) : list.GetWindowText();
+  // The name is the chosen item's text, or the text as typed; an item that
+  // matches the typed text (in any case) is chosen for the checks below.
+  std::string name = list.GetCurSel() >= 0 ? list.GetItemText(list.GetCurSel()) : list.GetWindowText();
+  const int index = SelectTypedItem();
   if (index >= 0 && features::IsPredefinedColorSetCode(static_cast<std::int32_t>(list.GetItemData(index)))) {
     ui::MessageBox(this, "\xDC" "berschreiben von vordefinierten Chromaset-Namen nicht m\xF6glich.",
                    kInvalidNameTitle, ui::mb::kOk | ui::mb::kIconExclamation);
@@ -281,17 +277,6 @@ void CColorOptionsDlg::OnHelpButton() {
   app::OpenHelpTopic(112);
 }
 
-bool CColorOptionsDlg::IsStoredGreySet(const std::string& name) const {
-  std::string path = features::ColorSetKeyPath(context_.record);
-  platform::registry::RegKey key;
-  if (path.empty() || key.Open(path, platform::registry::RegAccess::Read) != platform::registry::kRegOk) return false;
-  features::ColorSetRecord set{};
-  std::uint32_t size = static_cast<std::uint32_t>(set.size());
-  if (key.QueryValue(name, nullptr, set.data(), &size) != platform::registry::kRegOk || size != set.size())
-    return false;
-  return IsGreyCode(static_cast<std::int16_t>(set[160] | (set[161] << 8)));
-}
-
 void CColorOptionsDlg::OnOK() {
   ui::Control& list = *GetDlgItem(kSetList);
   const bool unchanged = features::ColorSetUnchanged(snapshot_, features::PackColorSetRecord(context_.record));
@@ -301,9 +286,7 @@ void CColorOptionsDlg::OnOK() {
   const int index = list.GetCurSel();
   const int code = index >= 0 ? static_cast<int>(list.GetItemData(index)) : -1;
   SetField("colorSetCode", code);
-  // A stored set saved from a grey set stays grey: its words hold no colour model.
-  const bool grey = IsGreyCode(code) || (code == 0 && index >= 0 && IsStoredGreySet(list.GetItemText(index)));
-  if (grey) {
+  if (features::IsGreyColorSet(context_.record, code, index >= 0 ? list.GetItemText(index) : std::string())) {
     SetField("colorModel", 1);
     SetField("colorSeparations", 0);
   } else {

@@ -41,8 +41,6 @@ class CColorOptionsDlg : public platform::ui::Dialog {
   int SelectTypedItem();
   // Writes the current settings as the stored set `name` and takes the snapshot.
   void WriteSet(const std::string& name);
-  // True when the stored set `name` was saved from a grey predefined set.
-  bool IsStoredGreySet(const std::string& name) const;
 
   void Enable(int id, bool enable);
   int Field(const char* name) const;

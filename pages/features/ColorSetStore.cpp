@@ -32,6 +32,8 @@ constexpr std::size_t kSpareOffset = 162;
 constexpr std::size_t kReadBufferBytes = 189;  // one byte more than a set: a longer value is refused
 constexpr std::uint32_t kNameBufferBytes = 261; // value names of up to 260 characters
 constexpr int kAutoDestination = 137;
+constexpr std::int32_t kGreyCode = 3;      // "GrayCustomColor"
+constexpr std::int32_t kAllBlackCode = 6;  // "AllBlackCustomColor"
 
 std::uint16_t WordAt(const ColorSetRecord& set, std::size_t offset) {
   return static_cast<std::uint16_t>(set[offset] | (set[offset + 1] << 8));
@@ -40,6 +42,18 @@ std::uint16_t WordAt(const ColorSetRecord& set, std::size_t offset) {
 void PutWord(ColorSetRecord& set, std::size_t offset, std::uint16_t value) {
   set[offset] = static_cast<std::uint8_t>(value & 0xFF);
   set[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The stored set `name` under the open "Color Profiles" key. False for a
+// missing value, one longer than 189 bytes or shorter than a whole set (it
+// would apply words that were never stored).
+bool QueryStoredSet(reg::RegKey& key, std::string_view name, ColorSetRecord& set) {
+  std::uint8_t buffer[kReadBufferBytes] = {};
+  std::uint32_t size = sizeof buffer;
+  if (key.QueryValue(name, nullptr, buffer, &size) != reg::kRegOk) return false;
+  if (size < kColorSetRecordSize) return false;
+  std::memcpy(set.data(), buffer, kColorSetRecordSize);
+  return true;
 }
 
 bool IsTrue(const char* value) { return std::strcmp(value, "True") == 0; }
@@ -86,6 +100,17 @@ void ApplySetting(SettingsRecord& record, const char* keyword, const char* value
 
 std::string ColorSetKeyPath(const SettingsRecord& record) { return model::PrinterSubKey(record, "\\Color Profiles\\"); }
 
+bool IsGreyColorSetCode(std::int32_t code) { return code == kGreyCode || code == kAllBlackCode; }
+
+bool IsGreyColorSet(const SettingsRecord& record, std::int32_t code, std::string_view name) {
+  if (code != 0) return IsGreyColorSetCode(code);
+  const std::string path = ColorSetKeyPath(record);
+  reg::RegKey key;
+  if (path.empty() || key.Open(path, reg::RegAccess::Read) != reg::kRegOk) return false;
+  ColorSetRecord set;
+  return QueryStoredSet(key, name, set) && IsGreyColorSetCode(static_cast<std::int16_t>(WordAt(set, 160)));
+}
+
 bool IsPredefinedColorSetCode(std::int32_t code) { return CodeTable::NameOf(model::CustomColorTable, code) != nullptr; }
 
 ColorSetRecord PackColorSetRecord(const SettingsRecord& record) {
@@ -110,13 +135,8 @@ bool LoadColorSet(SettingsRecord& record) {
   if (path.empty()) return false;
   reg::RegKey key;
   if (key.Create(path, reg::RegAccess::Full) != reg::kRegOk) return false;
-  std::uint8_t buffer[kReadBufferBytes] = {};
-  std::uint32_t size = sizeof buffer;
-  if (key.QueryValue(record.GetText("colorSetName"), nullptr, buffer, &size) != reg::kRegOk) return false;
-  // A value shorter than a set would apply words that were never stored.
-  if (size < kColorSetRecordSize) return false;
   ColorSetRecord set;
-  std::memcpy(set.data(), buffer, kColorSetRecordSize);
+  if (!QueryStoredSet(key, record.GetText("colorSetName"), set)) return false;
   ApplyColorSetRecord(record, set);
   record.SetInt("colorSetCode", 0);
   return true;

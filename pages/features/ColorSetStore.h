@@ -77,6 +77,16 @@ bool DeleteColorSet(const SettingsRecord& record, std::string_view name);
 // same words, colorSetSpare aside.
 bool ColorSetUnchanged(const ColorSetRecord& a, const ColorSetRecord& b);
 
+// True for the predefined grey sets: 3 ("GrayCustomColor") and 6
+// ("AllBlackCustomColor").
+bool IsGreyColorSetCode(std::int32_t code);
+
+// Whether the set chosen with `code` prints in grey, wherever it is chosen:
+// a predefined grey set, or a stored set (code 0) named `name` that was saved
+// while a grey set was chosen. A stored set's words hold no colour model;
+// the code stored with it tells. A stored set that cannot be read is not grey.
+bool IsGreyColorSet(const SettingsRecord& record, std::int32_t code, std::string_view name);
+
 // True when `code` is a CustomColorTable code, i.e. the item is a predefined set.
 bool IsPredefinedColorSetCode(std::int32_t code);
 

@@ -27,8 +27,6 @@ constexpr app::HelpId kHelpIds[] = {105, 1040, 1041, 1042, 1043, 1046, 1047};
 
 constexpr int kColorSetNameLength = 31;  // colorSetName holds 31 characters
 
-bool IsGreySet(int code) { return code == 3 || code == 6; }
-
 }  // namespace
 
 CFeatures::CFeatures(app::DriverContext& context)
@@ -109,9 +107,12 @@ void CFeatures::OnColorSetClosed() {
   if (selected >= 0) context_.record.SetText("colorSetName", list.GetItemText(selected).substr(0, kColorSetNameLength));
   const int code = app::OptionCombo(list).SelectedCode();
   SetField("colorSetCode", code);
-  if (code == 0) {
-    features::LoadColorSet(context_.record);  // a stored set: its settings come from the registry
-  } else if (IsGreySet(code)) {
+  // A stored set brings its settings from the registry; one that has gone
+  // leaves the record as it was.
+  if (code == 0 && !features::LoadColorSet(context_.record)) return;
+  // The stored set is looked up by its value name, the item's text.
+  const std::string name = selected >= 0 ? list.GetItemText(selected) : std::string();
+  if (features::IsGreyColorSet(context_.record, code, name)) {
     SetField("colorModel", 1);
   } else {
     SetField("colorModel", 0);

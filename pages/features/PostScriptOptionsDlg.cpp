@@ -125,8 +125,10 @@ void CPostScriptOptionsDlg::OnOK() {
     ShowRangeMessage(kMinTimeout, kMaxTimeout, kTimeout);
     return;
   }
+  // Only a path in use or one the user typed must fit; one the driver sent
+  // (it may fill the field without a terminating zero) is cut when stored.
   const std::string path = GetDlgItemText(kHeaderPath);
-  if (!HeaderPathFits(path, kHeaderPath)) return;
+  if ((Checked(kUseHeader) || path != headerPath_) && !HeaderPathFits(path, kHeaderPath)) return;
   timeout_ = static_cast<int>(pages::TypedNumber(text));
   headerPath_ = path;
   SetField("jobTimeout", timeout_);

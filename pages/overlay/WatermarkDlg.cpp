@@ -271,9 +271,17 @@ void CWatermarkDlg::OnOK() {
   if (text.empty()) return refuse(kSpacesMessage, kText);
   record_.SetText("watermarkText", text);  // cut to 63 characters
 
+  // A colour prints at full strength: the intensity is not used then, and a
+  // value out of range (in a box the user cannot edit) only stays unsaved.
+  const bool intensityUsed = !ColorPrinter() || record_.GetInt("watermarkColor") == 0;
   for (const NumberField& n : kNumbers) {
     const std::string digits = GetDlgItemText(n.edit);
     const long value = TextValue(digits);
+    if (n.edit == kIntensity && !intensityUsed) {
+      const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+      if (number && value >= n.low && value <= n.high) record_.SetInt(n.field, value);
+      continue;
+    }
     // ValidateDigits shows its own message for wrong characters; the range
     // message follows in every failing case.
     if (!app::ValidateDigits(digits, 1) || value < n.low || value > n.high) {

@@ -103,22 +103,25 @@ void CCustomPaperDlg::RangeMessage(float low, float high) {
 
 bool CCustomPaperDlg::CheckCustomValue(float value, bool isWidth, bool crossCheck) {
   ComputeLimits();
+  // Compared as shown: the limits beside the edits and the typed numbers
+  // have two decimals, the floats behind them a little more or less.
+  const auto shown = paper::ShownCustomNumber;
   if (crossCheck) {
     const bool longEdgeFirst = context_.record.FeedDirection() == kLongEdgeFirst;
     if (longEdgeFirst && isWidth) {
-      if (value < minHeight_) {
+      if (shown(value) < shown(minHeight_)) {
         RangeMessage(minHeight_, maxWidth_);
         GotoDlgCtrl(kWidth);
         return false;
       }
     } else if (!isWidth) {
       const float width = paper::ParseCustomNumber(GetDlgItemText(kWidth));
-      if (longEdgeFirst && value > width) {
+      if (longEdgeFirst && shown(value) > shown(width)) {
         RangeMessage(minHeight_, width);
         GotoDlgCtrl(kHeight);
         return false;
       }
-      if (!longEdgeFirst && value < width) {
+      if (!longEdgeFirst && shown(value) < shown(width)) {
         RangeMessage(width, maxHeight_);
         GotoDlgCtrl(kHeight);
         return false;
@@ -127,7 +130,7 @@ bool CCustomPaperDlg::CheckCustomValue(float value, bool isWidth, bool crossChec
   }
   const float low = isWidth ? minWidth_ : minHeight_;
   const float high = isWidth ? maxWidth_ : maxHeight_;
-  if (value < low || value > high) {
+  if (shown(value) < shown(low) || shown(value) > shown(high)) {
     RangeMessage(low, high);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "model/PrinterKey.h"
 #include "platform/registry/Registry.h"
@@ -104,11 +105,23 @@ float ParseCustomNumber(std::string_view text) {
   if (!digit) return 0.0f;
   if (number.front() == '.') number = "0" + number;
   double value = 0.0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Past the double range the conversion gives nothing: a number with a
+    // non-zero whole digit is huge, one without is a tiny fraction.
+    const std::size_t point = number.find('.');
+    const bool huge = number.find_first_not_of('0') < point;
+    return huge ? std::numeric_limits<float>::max() : 0.0f;
+  }
   // A number past the float range (only ever typed) is as far out of every
   // range as the largest float.
   if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   return static_cast<float>(value);
+}
+
+float ShownCustomNumber(float value) {
+  if (value < 0.0f) return -ShownCustomNumber(-value);
+  return ParseCustomNumber(FormatCustomNumber(value));
 }
 
 std::int32_t HundredthsOfMillimetre(float millimetres) {

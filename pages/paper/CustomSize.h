@@ -38,8 +38,15 @@ float ToMillimetres(float value, int unit);
 std::string FormatCustomNumber(float value);
 
 // The number in a text that passed the decimal digit check ("+" first, one
-// "." anywhere); 0 for a text without digits.
+// "." anywhere); 0 for a text without digits. A number too large for a float
+// (even for a double) gives the largest float, so that it fails every range.
 float ParseCustomNumber(std::string_view text);
+
+// The value as the dialog shows it (FormatCustomNumber), read back. Typed
+// values and limits are compared in this form: a limit of 762 tenths is
+// 76.2000046 mm and a typed "76.20" is 76.1999969, yet both show as 76.20,
+// and a value the dialog shows as a limit must pass.
+float ShownCustomNumber(float value);
 
 // Millimetres as whole hundredths, the fraction cut: the float is widened to
 // double before the multiplication, so 215.9f (just below 215.9) gives 21589.

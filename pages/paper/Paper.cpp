@@ -78,7 +78,9 @@ bool CPaper::OnSetActive() {
   if (db && db->Text(db->customPageSizeCode)) {
     AddEntry(sizes, paper::kCustomPaperName, paper::kCustomPaperSize);
     sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
-    sizeList.SelectCode(paperSize);
+    // FillFromFeature selects by position among the PPD's sizes, which is
+    // one off here; a code the list does not hold selects nothing.
+    if (!sizeList.SelectCode(paperSize)) sizes.SetCurSel(-1);
   } else {
     sizeList.FillFromFeature(db, "PageSize", model::PaperSizeTable, paperSize);
   }
@@ -89,7 +91,10 @@ bool CPaper::OnSetActive() {
 void CPaper::OnSizeChosen() {
   const ppd::PpdDatabase* db = context_.database;
   SettingsRecord& r = context_.record;
-  const int paperSize = OptionCombo(*GetDlgItem(kSize)).SelectedCode();
+  // Without a choice the record keeps its code until the user picks a size.
+  const bool chosen = GetDlgItem(kSize)->GetCurSel() >= 0;
+  const int paperSize =
+      chosen ? OptionCombo(*GetDlgItem(kSize)).SelectedCode() : static_cast<int>(r.GetInt("paperSize"));
   r.SetInt("paperSize", paperSize);
 
   ui::Control& sources = *GetDlgItem(kSource);

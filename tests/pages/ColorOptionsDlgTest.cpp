@@ -221,7 +221,7 @@ TEST_F(ColorOptionsDlgTest, SaveRefusalsQuestionAndNames) {
                    "type 1290 \"Benutzer\"\nclick 1291\nexpect messages 3\n"
                    // Another existing name asks first; No writes nothing, Yes writes.
                    "type 1290 \"mein satz\"\nanswer no\nclick 1291\n"
-                   "expect message \"\\\"Mein Satz\\\" existiert bereits. Überschreiben?\"\n"
+                   "expect message \"\\\"mein satz\\\" existiert bereits. Überschreiben?\"\n"
                    "answer yes\nclick 1291\nexpect messages 5\n"
                    // A long name is cut to the record's 31 characters.
                    "type 1290 \"" + longName + "\"\nclick 1291\nexpect messages 5\n"
@@ -248,6 +248,31 @@ TEST_F(ColorOptionsDlgTest, SaveRefusalsQuestionAndNames) {
     EXPECT_EQ(bytes[176], 0) << name;   // crdDefault no longer 3
     EXPECT_EQ(bytes[160], 1) << name;   // colorSetCode of the record: still Automatisch's
   }
+}
+
+// A typed name stays the typed text: typing never chooses the item it
+// matches. Save names the set as typed (and asks before overwriting a set
+// whose name differs only in case, "Benutzer" exactly excepted); OK with
+// nothing chosen stores no set's code.
+TEST_F(ColorOptionsDlgTest, TypedNamesChooseNoItem) {
+  StoreSet("Probefarben", {{"colorSetCode", 0}});
+  StoreSet("Benutzer", {{"colorSetCode", 0}});
+  EXPECT_EQ(Run(Record({{"colorSetCode", 1}}, "Automatisch"),
+                "type 1290 \"PROBEFARBEN\"\nexpect 1290 selected none\nexpect 1290 text \"PROBEFARBEN\"\n"
+                "answer no\nclick 1291\n"
+                "expect message \"\\\"PROBEFARBEN\\\" existiert bereits. Überschreiben?\"\n"
+                "type 1290 \"benutzer\"\nanswer no\nclick 1291\n"
+                "expect message \"\\\"benutzer\\\" existiert bereits. Überschreiben?\"\n"
+                "type 1290 \"Benutzer\"\nclick 1291\nexpect messages 2\n"
+                "cancel\n"),
+            ui::kIdCancel);
+
+  EXPECT_EQ(Run(Record({{"colorSetCode", 1}, {"colorModel", 0}}, "Automatisch"),
+                "type 1290 \"graustufen\"\nexpect 1290 selected none\nexpect 1294 enabled\nok\n"),
+            ui::kIdOk);
+  EXPECT_EQ(context_.record.GetInt("colorSetCode"), -1);
+  EXPECT_EQ(context_.record.GetInt("colorModel"), 0);
+  EXPECT_EQ(context_.record.GetText("colorSetName"), "Automatisch");
 }
 
 TEST_F(ColorOptionsDlgTest, DeleteRemovesTheStoredSetAndGoesToTheFirst) {

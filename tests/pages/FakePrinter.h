@@ -64,7 +64,9 @@ class FakePrinter {
           if (onRequest_) onRequest_(r, mib_);
           return snmptest::MibScript(mib_)(r);
         }) {
-    agent_.UseForSessions(50);
+    // An answering printer gets room enough that no send is repeated (the
+    // first of the five waits is a 31st of the exchange); silence is quick.
+    agent_.UseForSessions(silent ? 50 : 2000);
   }
   // Called before each answer with the MIB it is answered from.
   void OnRequest(std::function<void(const snmptest::AgentRequest&, std::map<std::string, snmptest::MibValue>&)> f) {

@@ -218,9 +218,9 @@ const FeaturesCase kPageCases[] = {
      {{"colorSetCode", 3}, {"colorModel", 1}, {"negativeImage", 1}}, {{"colorSetName", "Graustufen"}},
      "expect 1042 selected \"Graustufen\"\nselect 1042 \"Foto\"\nok\n",
      {{"colorSetCode", 4}, {"colorModel", 0}, {"negativeImage", 0}}, {{"colorSetName", "Foto"}}},
-    {"choosing a stored set loads its settings and keeps code 0", "features.ppd",
+    {"choosing a stored colour set loads its settings, keeps code 0 and prints in colour", "features.ppd",
      {{"colorModel", 1}, {"negativeImage", 1}}, {}, "select 1042 \"Büro\"\nok\n",
-     {{"colorSetCode", 0}, {"colorModel", 1}, {"negativeImage", 1}, {"colorSeparations", 1}, {"iccMatching", 1},
+     {{"colorSetCode", 0}, {"colorModel", 0}, {"negativeImage", 0}, {"colorSeparations", 1}, {"iccMatching", 1},
       {"rgbSource", 102}, {"colorSimulation", 114}, {"crdImages", 4}, {"crdText", 2}, {"crdGraphics", 3},
       {"crdColorSpace", 125}},
      {{"colorSetName", "B\xFCro"}}},
@@ -455,6 +455,84 @@ INSTANTIATE_TEST_SUITE_P(Page, FeaturesScriptTest, ::testing::ValuesIn(kPageCase
 INSTANTIATE_TEST_SUITE_P(Graphics, FeaturesScriptTest, ::testing::ValuesIn(kGraphicsCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(PostScript, FeaturesScriptTest, ::testing::ValuesIn(kPostScriptCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Document, FeaturesScriptTest, ::testing::ValuesIn(kDocumentCases), CaseName);
+
+// Runs the page on `record` with `script` (must end with the sheet's OK) and
+// returns the record that comes back.
+SettingsRecord RunFeaturesPage(const SettingsRecord& record, const std::string& script) {
+  platform::loop::MessageLoop::Current().Reset();
+  ppd::PpdDatabase* db = ppd::PpdCompiler::Build(PpdPath("features.ppd").c_str());
+  EXPECT_NE(db, nullptr);
+  TestApp app;
+  app::DriverContext context;
+  context.record = record;
+  context.database = db;
+  {
+    HeadlessBackend backend(script);
+    EXPECT_TRUE(backend.Parsed()) << backend.FailureMessage();
+    CFeatures page(context);
+    ui::PropertySheet sheet("Test");
+    sheet.AddPage(&page);
+    EXPECT_EQ(sheet.DoModal(), ui::kIdOk);
+    EXPECT_FALSE(backend.Failed()) << backend.FailureMessage();
+  }
+  ppd::PpdImage::Free(db);
+  return context.record;
+}
+
+// A stored set prints the same wherever it is picked: one saved while a grey
+// set was chosen is grey on the page and in the colour options dialog alike,
+// any other stored set is in colour in both.
+TEST_F(FeaturesScriptTest, AStoredSetHasOneColourModelWhereverItIsPicked) {
+  struct Stored {
+    const char* name;
+    int savedFrom;  // the colorSetCode it was saved with
+    int colorModel;
+  } const kSets[] = {{"Grau", 3, 1}, {"Schwarz", 6, 1}, {"Farbe", 4, 0}, {"Eigene", 0, 0}};
+  for (const Stored& set : kSets) {
+    SettingsRecord saved = BaseRecord({{"colorSetCode", set.savedFrom}}, {{"colorSetName", set.name}});
+    ASSERT_TRUE(features::StoreColorSet(saved, set.name, features::PackColorSetRecord(saved)));
+  }
+  for (const Stored& set : kSets) {
+    const std::string name = set.name;
+    const std::string kWays[] = {"select 1042 \"" + name + "\"\nok\n",
+                                 "click 1043\nselect 1290 \"" + name + "\"\nok\nexpect dialog 105\nok\n"};
+    for (const std::string& way : kWays) {
+      // The model of the set chosen before is the other one.
+      SettingsRecord back = RunFeaturesPage(BaseRecord({{"colorModel", 1 - set.colorModel}}, {}), way);
+      EXPECT_EQ(back.GetInt("colorSetCode"), 0) << way;
+      EXPECT_EQ(back.GetText("colorSetName"), name) << way;
+      EXPECT_EQ(back.GetInt("colorModel"), set.colorModel) << way;
+    }
+  }
+}
+
+// A header path as long as the field (no terminating zero) that came with the
+// record blocks nothing while the header is off; it is cut to what the record
+// holds on the way back. With the header on it must fit.
+TEST_F(FeaturesScriptTest, AnUntouchedFullLengthHeaderPathIsCheckedOnlyWhenUsed) {
+  const std::string full(64, 'K');
+  struct Case {
+    int useHeader;
+    const char* script;
+    int jobTimeout;
+    std::string path;
+  } const kCases[] = {
+      {0, "click 1046\ntype 1329 \"30\"\nok\nexpect dialog 105\nexpect messages 0\nok\n", 30, full.substr(0, 63)},
+      {1,
+       "click 1046\ntype 1329 \"30\"\nok\nexpect dialog 113\nexpect messages 1\nexpect focus 1325\n"
+       "click 1324\nok\nexpect dialog 105\nok\n",
+       30, full.substr(0, 63)},
+  };
+  for (const Case& c : kCases) {
+    SettingsRecord sent = BaseRecord({{"useExternalHeader", c.useHeader}, {"jobTimeout", 10}}, {});
+    auto bytes = sent.Bytes("externalHeaderPath");
+    std::fill(bytes.begin(), bytes.end(), static_cast<std::uint8_t>('K'));
+    SettingsRecord back = RunFeaturesPage(sent, c.script);
+    EXPECT_EQ(back.GetInt("jobTimeout"), c.jobTimeout) << c.script;
+    EXPECT_EQ(back.GetText("externalHeaderPath"), c.path) << c.script;
+    EXPECT_EQ(back.Bytes("externalHeaderPath").back(), 0) << c.script;
+  }
+}
 
 TEST(FeaturesTonerSaver, TheOptionTextIsTheTranslationOfTrueOrFalse) {
   struct Case {

@@ -378,6 +378,16 @@ const OverlayCase kCases[] = {
      {},
      {"Farbig"}},
 
+    {"an intensity out of range holds up Speichern only while black uses it",
+     {},
+     {},
+     {},
+     "click 1082\ntype 1360 \"Farbig\"\ntype 1369 \"150\"\n" + Range(0, 100) +
+         "select 1368 \"Rot\"\nexpect 1369 disabled\nok\nexpect messages 1\nexpect dialog 106\nok\n",
+     {{"watermarkColor", 1}, {"watermarkIntensity", 50}},  // the new watermark's, not the 150 typed
+     {},
+     {"Farbig"}},
+
     // ---- Editing
     {"monochrome printer: the colour list is hidden and the intensity stays enabled",
      {{"Rot", "ROT", "DejaVu Sans", 0, 72, 45, 1}},

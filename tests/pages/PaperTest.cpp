@@ -61,7 +61,7 @@ struct PaperCase {
   const char* ppd;
   Fields sent;
   Floats sentFloats;
-  const char* script;  // ends with the sheet's ok or cancel
+  std::string script;  // ends with the sheet's ok or cancel
   Fields returned;
   Floats returnedFloats;
 };
@@ -129,7 +129,7 @@ TEST_P(PaperScriptTest, Runs) {
   // Leaving the page (OK of the sheet) and "Speichern" write the custom size
   // in hundredths of a millimetre; a script without either leaves nothing.
   const std::string value = CustomSizes();
-  if (std::strstr(c.script, "\nok\n") || std::strncmp(c.script, "ok\n", 3) == 0) {
+  if (c.script.find("\nok\n") != std::string::npos || c.script.rfind("ok\n", 0) == 0) {
     ASSERT_EQ(value.size(), 80u);
     EXPECT_STREQ(value.c_str(), "Benutzerdefin. Papierformat");
     double w = context.record.GetFloat("customWidth"), h = context.record.GetFloat("customHeight");
@@ -223,6 +223,10 @@ const PaperCase kCases[] = {
      "expect 1021 selected \"Mehrzweckfach\"\n"
      "ok\n",
      {{"paperSize", 9}, {"paperSource", 257}, {"duplexMode", 2}}, {}},
+    {"a paper code the PPD lacks selects nothing, not the custom size, and is kept", "paper.ppd",
+     {{"paperSize", 5}}, {},
+     "expect 1020 selected none\nexpect 1026 hidden\nok\n",
+     {{"paperSize", 5}}, {}},
     {"a PPD without custom size, trays, media and bins", "paper-sizes-only.ppd",
      {{"paperSize", 257}, {"paperSource", 7}}, {},
      "expect 1020 items \"A4\" \"Letter\"\n"
@@ -336,6 +340,20 @@ const PaperCase kCases[] = {
      "type 1506 \"210\"\nok\nok\n",
      {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
 
+    {"the shown least width and height are accepted as typed (the limits lie just above them)", "paper.ppd",
+     {{"paperSize", 257}}, {},
+     "click 1026\ntype 1506 \"76.20\"\ntype 1507 \"139.70\"\nok\nexpect dialog 104\nexpect messages 0\nok\n", {},
+     {{"customWidth", 76.2f}, {"customHeight", 139.7f}}},
+    {"a number past the double range is out of range, not zero", "paper.ppd",
+     {{"paperSize", 257}, {"customMinWidth", 0}}, {},
+     "click 1026\ntype 1506 \"2" + std::string(308, '0') + "\"\nok\n"
+     "expect message \"" RANGE "0.00 und 215.90\"\n"
+     "expect focus 1506\nexpect dialog 192\n"
+     "type 1506 \"" + std::string(400, '9') + ".5\"\nclick 1510\n"
+     "expect messages 2\nexpect 1511 checked\n"
+     "cancel\nok\n",
+     {{"customUnit", 1}}, {{"customWidth", 210.0f}}},
+
     {"a unit the record should not hold is shown as millimetres and kept on cancel", "paper.ppd",
      {{"paperSize", 257}, {"customUnit", 5}}, {},
      "click 1026\nexpect 1511 checked\nexpect 1506 text \"210.00\"\nexpect 1508 text \"(76.20,215.90)\"\n"
@@ -402,6 +420,43 @@ INSTANTIATE_TEST_SUITE_P(Paper, PaperScriptTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PaperCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+// The limits the dialog shows beside the edits, typed back in each unit: the
+// float limits lie a little above or below the typed numbers, yet a value
+// the dialog shows as a limit must be accepted.
+TEST_F(PaperScriptTest, TheShownLimitsAreAcceptedInEveryUnit) {
+  struct Limits {
+    int unit;
+    const char *minWidth, *minHeight, *maxWidth, *maxHeight;
+  };
+  const Limits kUnits[] = {{0, "3.00", "5.50", "8.50", "14.00"},
+                           {1, "76.20", "139.70", "215.90", "355.60"},
+                           {2, "216.00", "396.00", "612.00", "1008.00"}};
+  ppd::PpdDatabase* db = ppd::PpdCompiler::Build(FixturePath("paper.ppd").c_str());
+  ASSERT_NE(db, nullptr);
+  for (const Limits& l : kUnits) {
+    for (bool least : {true, false}) {
+      platform::loop::MessageLoop::Current().Reset();
+      app::DriverContext context;
+      context.record = BaseRecord({{"paperSize", 257}, {"customUnit", l.unit}}, {});
+      context.database = db;
+      const std::string width = least ? l.minWidth : l.maxWidth;
+      const std::string height = least ? l.minHeight : l.maxHeight;
+      HeadlessBackend script("click 1026\nexpect 1508 text \"(" + std::string(l.minWidth) + "," + l.maxWidth +
+                             ")\"\nexpect 1509 text \"(" + l.minHeight + "," + l.maxHeight + ")\"\n"
+                             "type 1506 \"" + width + "\"\ntype 1507 \"" + height + "\"\n"
+                             "ok\nexpect dialog 104\nexpect messages 0\nok\n");
+      ASSERT_TRUE(script.Parsed()) << script.FailureMessage();
+      CPaper page(context);
+      ui::PropertySheet sheet("Test");
+      sheet.AddPage(&page);
+      sheet.DoModal();
+      EXPECT_FALSE(script.Failed()) << "unit " << l.unit << " " << width << " x " << height << ": "
+                                    << script.FailureMessage();
+    }
+  }
+  ppd::PpdImage::Free(db);
+}
 
 TEST(WriteCustomSizes, APrinterNameThatIsNoSingleKeyWritesNothing) {
   test_support::TempDir dir("psdlg-paper-reg");

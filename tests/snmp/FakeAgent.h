@@ -46,7 +46,8 @@ class FakeAgent {
   std::size_t CountRequests(const std::string& prefix) const;
 
   // Points the sessions of this process at this agent (PSDLG_SNMP_PORT) and
-  // makes each send wait `waitMs` (PSDLG_SNMP_WAIT_MS).
+  // gives one exchange `waitMs` in all (PSDLG_SNMP_WAIT_MS; the first send
+  // waits a 31st of it).
   void UseForSessions(int waitMs = 100) const;
 
  private:

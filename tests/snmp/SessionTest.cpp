@@ -2,9 +2,13 @@
 // foreign answers, malformed answers, other communities, value types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/net/LastError.h"
 #include "snmp/FakeAgent.h"
@@ -15,8 +19,9 @@ namespace {
 
 using namespace snmptest;
 
-// Waits used here: long enough that an answering agent is never taken for
-// silent (also under sanitizers), short where silence is the point.
+// Exchange times used here: long enough that an answering agent is never
+// taken for silent, not even at the first send, which waits a 31st of it
+// (also under sanitizers); short where silence is the point.
 constexpr int kAnswerWaitMs = 2000;
 constexpr int kSilenceWaitMs = 30;
 
@@ -78,6 +83,63 @@ TEST(SnmpSession, SilentAgentGetsExactlyFiveIdenticalSendsThen4102) {
   for (const AgentRequest& r : requests) EXPECT_EQ(r.raw, requests[0].raw);
 }
 
+// The five waits of one exchange: short at first, doubling with each
+// resend, about the whole setting in all, never below 1 ms. The session
+// takes them from its setting.
+TEST(SnmpSession, TheWaitsStartShortAndGrowToTheSettingInAll) {
+  const std::array<std::int32_t, kSnmpSends> kDefault = {32, 64, 129, 258, 517};
+  EXPECT_EQ(SendWaits(kSnmpDefaultWaitMs), kDefault);
+  for (std::int32_t exchange : {1, 4, 5, 30, 31, 1000, 2000, 60000}) {
+    SCOPED_TRACE(exchange);
+    const auto waits = SendWaits(exchange);
+    std::int32_t sum = 0;
+    for (int i = 0; i < kSnmpSends; ++i) {
+      EXPECT_GE(waits[i], 1);
+      if (i > 0) {
+        EXPECT_GE(waits[i], waits[i - 1]);
+      }
+      sum += waits[i];
+    }
+    EXPECT_EQ(sum, std::max(exchange, kSnmpSends));
+    if (exchange >= 31 * 4) {
+      EXPECT_LE(waits[0] * 20, exchange);  // the first resend comes soon
+    }
+  }
+  FakeAgent agent([](const AgentRequest&) { return std::vector<Bytes>{}; });
+  agent.UseForSessions(310);
+  auto session = SnmpSession::Open("127.0.0.1", "public");
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->Waits(), (std::array<std::int32_t, kSnmpSends>{10, 20, 40, 80, 160}));
+}
+
+// A printer that is switched off, on a real socket with the default
+// setting: still five sends, but the whole exchange is over in about a
+// second, not a second per send. The bound is far above the second, only
+// to tell the two apart.
+TEST(SnmpSession, SilentAgentAtTheDefaultSettingKeepsTheUserWaitingAboutOneSecond) {
+  FakeAgent agent([](const AgentRequest&) { return std::vector<Bytes>{}; });
+  const auto start = std::chrono::steady_clock::now();
+  Outcome out = RequestOnce(agent, kSnmpDefaultWaitMs);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(out.lastError, kSnmpErrorNoAnswer);
+  EXPECT_EQ(agent.Requests().size(), 5u);
+  EXPECT_LT(took, std::chrono::milliseconds(3000));
+}
+
+// The answer to the first send, arriving after the session has sent again,
+// is the answer to the request all the same.
+TEST(SnmpSession, ALateAnswerToAnEarlierSendIsTaken) {
+  int seen = 0;
+  FakeAgent agent([&seen](const AgentRequest& r) -> std::vector<Bytes> {
+    if (++seen > 1) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // past the first wait
+    return {Encode(AnswerTo(r, 0x02, IntegerContent(9)))};
+  });
+  Outcome out = RequestOnce(agent, kSnmpDefaultWaitMs);
+  EXPECT_EQ(out.rc, 1);
+  EXPECT_EQ(out.value.integer, 9);
+}
+
 TEST(SnmpSession, AnswerAfterALateSecondSendIsTaken) {
   // The agent ignores the first send and answers the second one.
   int seen = 0;
@@ -85,7 +147,7 @@ TEST(SnmpSession, AnswerAfterALateSecondSendIsTaken) {
     if (++seen == 1) return {};
     return {Encode(AnswerTo(r, 0x02, IntegerContent(7)))};
   });
-  Outcome out = RequestOnce(agent, 200);
+  Outcome out = RequestOnce(agent, 2 * kAnswerWaitMs);
   EXPECT_EQ(out.rc, 1);
   EXPECT_EQ(out.value.integer, 7);
   EXPECT_EQ(agent.Requests().size(), 2u);
@@ -196,7 +258,7 @@ TEST(SnmpSession, CutOrDamagedAnswersNeverReadPastTheDatagram) {
     }
     return std::vector<Bytes>{b};
   });
-  agent.UseForSessions(kSilenceWaitMs);
+  agent.UseForSessions(kAnswerWaitMs);
   VarBindList reference = OneBinding();
   const std::size_t full = Encode(Answer{.requestId = 257, .name = reference[0].name, .valueTag = 0x04,
                                          .valueContent = Bytes(5, 'x')}).size();
@@ -250,7 +312,7 @@ TEST(SnmpSession, ForeignIdsEndTheExchange) {
       }
       return out;
     });
-    Outcome out = RequestOnce(agent, foreign == 5 ? kAnswerWaitMs : kSilenceWaitMs);
+    Outcome out = RequestOnce(agent, kAnswerWaitMs);
     EXPECT_EQ(out.rc, 0);
     EXPECT_EQ(out.lastError, foreign == 5 ? kSnmpErrorForeignIds : kSnmpErrorNoAnswer);
     EXPECT_EQ(agent.Requests().size(), 1u);

@@ -164,9 +164,9 @@ TEST_F(PrinterPagesWindowTest, ASilentPrinterLeavesTheWindowPaintingWhileThePage
   std::uint16_t port = 0;
   ASSERT_EQ(net::LocalPort(silent, &port), 0);
   setenv("PSDLG_SNMP_PORT", std::to_string(port).c_str(), 1);
-  // Five sends of a second each: the page waits 5 s for the scalars and 5 s
-  // for the first GET of the walk.
-  setenv("PSDLG_SNMP_WAIT_MS", "1000", 1);
+  // Exchanges of 5 s in all (five sends each): the page waits 5 s for the
+  // scalars and 5 s for the first GET of the walk.
+  setenv("PSDLG_SNMP_WAIT_MS", "5000", 1);
 
   const std::string id = StartSheet("first-frame-silent");
   ASSERT_FALSE(id.empty());
