@@ -19,6 +19,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printer.h"
 #include "platform/shell/ChildProcess.h"
+#include "psdriver/Ghostscript.h"
 #include "support/PageImages.h"
 #include "support/PrivateCupsd.h"
 #include "support/ShellCommand.h"
@@ -71,7 +72,7 @@ constexpr const char* kThreePages =
 
 std::vector<RgbPage> Render(const std::string& ps, const std::string& ppm) {
   std::string error;
-  EXPECT_TRUE(platform::shell::RenderPostScript(ps, ppm, "ppmraw", kDpi, &error)) << error;
+  EXPECT_TRUE(psdriver::RenderPostScript(ps, ppm, "ppmraw", kDpi, &error)) << error;
   return test_support::ReadPpmPages(ppm);
 }
 

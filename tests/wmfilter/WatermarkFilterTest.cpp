@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/shell/ChildProcess.h"
+#include "psdriver/Ghostscript.h"
 #include "support/PageImages.h"
 #include "support/ShellCommand.h"
 #include "support/TempDir.h"
@@ -54,7 +55,7 @@ class WatermarkFilterTest : public ::testing::Test {
   }
   std::vector<RgbPage> RenderOutput() {
     std::string error;
-    EXPECT_TRUE(platform::shell::RenderPostScript(dir_.File("out.ps"), dir_.File("out.ppm"), "ppmraw", kDpi, &error))
+    EXPECT_TRUE(psdriver::RenderPostScript(dir_.File("out.ps"), dir_.File("out.ppm"), "ppmraw", kDpi, &error))
         << error;
     return test_support::ReadPpmPages(dir_.File("out.ppm"));
   }
