@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/OptionCodes.h"
+
 namespace app {
 namespace {
 
@@ -31,10 +33,10 @@ bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* 
   int select = 0;
   for (; option; option = database->NextOption(option)) {
     const char* optionKeyword = database->Text(option->keyword);
-    const char* translation = database->Text(option->translation);
-    if (!optionKeyword || !translation) continue;  // options without a translation are not listed
-    std::int32_t optionCode = model::CodeTable::CodeOf(table, optionKeyword);
-    int index = list_.InsertString(-1, translation);
+    const char* text = model::OptionText(*database, *option);
+    if (!optionKeyword || !text) continue;
+    std::int32_t optionCode = model::OptionCode(database, keyword, table, optionKeyword);
+    int index = list_.InsertString(-1, text);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(optionCode));
     if (optionCode == code) select = appended;
@@ -64,15 +66,8 @@ bool OptionCombo::SelectCode(std::int32_t code) {
 
 const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code) {
-  if (!database || !keyword) return nullptr;
-  const ppd::PpdOption* option = nullptr;
-  if (!database->FindOptions(keyword, &option)) return nullptr;
-  const char* name = model::CodeTable::NameOf(table, code);
-  if (!name) return nullptr;
-  for (; option; option = database->NextOption(option)) {
-    if (SameText(database->Text(option->keyword), name)) return database->Text(option->translation);
-  }
-  return nullptr;
+  const ppd::PpdOption* option = model::OptionWithCode(database, keyword, table, code);
+  return option ? model::OptionText(*database, *option) : nullptr;
 }
 
 void RemoveConstrainedChoices(const ppd::PpdDatabase* database, const char* keyword, const char* optionText,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/CodeTables.h"
+#include "model/OptionCodes.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/paper/PaperCodes.h"
@@ -61,14 +62,15 @@ bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
   const ppd::PpdDatabase* db = context_.database;
   const ppd::PpdOption* option = nullptr;
   if (!db || !db->FindOptions("PageSize", &option) || !option) return false;
-  const char* name = CodeTable::NameOf(model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
-  for (; option; option = db->NextOption(option)) {
-    const char* keyword = db->Text(option->keyword);
-    const char* translation = db->Text(option->translation);
-    if (!keyword || !translation) return false;
-    text = translation;  // the last option when none matches
-    if (name && std::strcmp(keyword, name) == 0) break;
+  const ppd::PpdOption* current =
+      model::OptionWithCode(db, "PageSize", model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
+  if (!current) {  // the last option when none matches
+    while (db->NextOption(option)) option = db->NextOption(option);
+    current = option;
   }
+  const char* shown = model::OptionText(*db, *current);
+  if (!shown) return false;
+  text = shown;
   return true;
 }
 

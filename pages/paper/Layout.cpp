@@ -4,6 +4,8 @@
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
+#include "model/OptionCodes.h"
+#include "model/PpdDuplex.h"
 #include "pages/paper/LayoutPreview.h"
 #include "resources/Dialogs.h"
 
@@ -69,9 +71,9 @@ bool CLayout::OnInitDialog() {
       for (int id : {kStaple, kOffsetStacking, kStapleGroup})
         if (ui::Control* c = GetDlgItem(id)) c->ShowWindow(false);
     }
-    // A printer with a Duplex feature but no installable duplex unit has the
-    // unit built in.
-    if (!app::HasFeature(db, "Optionalduplexer") && app::HasFeature(db, "Duplex"))
+    // A printer with a duplex feature (Duplex or a maker's own) but no
+    // installable duplex unit has the unit built in.
+    if (!app::HasFeature(db, "Optionalduplexer") && model::FindPpdDuplex(db))
       SetField("optionalDuplexer", 1);
   }
   UpdatePreview();
@@ -81,18 +83,8 @@ bool CLayout::OnInitDialog() {
 bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int code, std::string& text) const {
   text.clear();
   const ppd::PpdDatabase* db = context_.database;
-  const ppd::PpdOption* option = nullptr;
-  if (!db || !db->FindOptions(feature, &option)) return true;
-  const char* name = CodeTable::NameOf(table, code);
-  for (; option; option = db->NextOption(option)) {
-    const char* keyword = db->Text(option->keyword);
-    const char* translation = db->Text(option->translation);
-    if (!keyword || !translation) return false;
-    if (name && std::strcmp(keyword, name) == 0) {
-      text = translation;
-      return true;
-    }
-  }
+  if (const ppd::PpdOption* option = model::OptionWithCode(db, feature, table, code))
+    if (const char* shown = model::OptionText(*db, *option)) text = shown;
   return true;
 }
 
@@ -162,12 +154,14 @@ bool CLayout::OnSetActive() {
   }
 
   for (int id : {kSimplex, kLongEdge, kShortEdge}) Enable(id, true);
+  const std::optional<model::PpdDuplex> duplexFeature = model::FindPpdDuplex(db);
   auto forceOnConstraint = [&](const char* keyword, const std::string& optionText) {
+    if (!duplexFeature) return;
     int cursor = 0;
     const char* otherKeyword = nullptr;
     const char* otherOption = nullptr;
     while (db->NextConstraint(keyword, optionText.c_str(), &otherKeyword, &otherOption, &cursor)) {
-      if (otherKeyword && std::strcmp(otherKeyword, "Duplex") == 0) ForceSimplex();
+      if (otherKeyword && duplexFeature->feature == otherKeyword) ForceSimplex();
     }
   };
   forceOnConstraint("PageSize", paperText);

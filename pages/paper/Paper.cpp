@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/CodeTables.h"
+#include "model/OptionCodes.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
 #include "pages/paper/AdvancedPaperDlg.h"
@@ -113,10 +114,10 @@ void CPaper::OnSizeChosen() {
       int last = 0;
       for (; option; option = db->NextOption(option)) {
         const char* keyword = db->Text(option->keyword);
-        const char* translation = db->Text(option->translation);
-        if (!keyword || !translation) continue;
+        const char* text = model::OptionText(*db, *option);
+        if (!keyword || !text) continue;
         if (CodeTable::CodeOf(model::InputSlotTable, keyword) != kMultipurpose) continue;
-        last = sources.AddString(translation);
+        last = sources.AddString(text);
         sources.SetItemData(last, kMultipurpose);
       }
       sources.SetCurSel(last);

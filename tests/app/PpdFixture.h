@@ -1,10 +1,13 @@
 // A compiled PPD for a test, released when the fixture goes.
 #pragma once
 
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
+#include "support/TempDir.h"
 
 namespace test_support {
 
@@ -18,6 +21,23 @@ class CompiledPpd {
 
  private:
   ppd::PpdDatabase* db_;
+};
+
+// Compiles PPD text (after a minimal header) written to a temporary file.
+class InlinePpd {
+ public:
+  explicit InlinePpd(const std::string& body) {
+    std::string path = dir_.File("test.ppd");
+    std::ofstream(path, std::ios::binary) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n"
+                                             "*LanguageEncoding: WindowsANSI\n*NickName: \"Reset Test\"\n"
+                                          << body;
+    ppd_.emplace(path);
+  }
+  const ppd::PpdDatabase* get() const { return ppd_->get(); }
+
+ private:
+  TempDir dir_{"psdlg-inline-ppd"};
+  std::optional<CompiledPpd> ppd_;
 };
 
 inline std::string Fixture(const std::string& name) { return std::string(PSDLG_SOURCE_DIR) + "/tests/app/fixtures/" + name; }
