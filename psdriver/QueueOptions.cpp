@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "model/OptionCodes.h"
+#include "model/PpdDuplex.h"
+
 namespace psdriver {
 namespace {
 
@@ -95,22 +98,34 @@ bool ParseCount(const std::string& text, int& value) {
 
 std::span<const QueueOptionMapping> QueueOptionMappings() { return kMappings; }
 
-// The PPD's Duplex feature says what the job option sides says; a queue
-// whose PPD has it reports its duplex default there, so it is read as well.
-// Changes are stored as sides, which the spooler turns back into Duplex.
-constexpr Pair kPpdDuplex[] = {{1, "None"}, {2, "DuplexNoTumble"}, {3, "DuplexTumble"}};
+std::string QueueOptionName(const QueueOptionMapping& m, const ppd::PpdDatabase* database) {
+  if (m.value == QueueValue::Sides)
+    if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) return duplex->feature;
+  return m.option;
+}
+
+bool StoredInPpd(const QueueOptionMapping& m, const ppd::PpdDatabase* database) {
+  return m.IsPpdOption() || (m.value == QueueValue::Sides && model::FindPpdDuplex(database));
+}
 
 void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, const ppd::PpdDatabase* database) {
+  const std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database);
+  int ppdDuplexMode = 0;
   for (const auto& [name, value] : options) {
-    if (name == "Duplex" && FindOption(database, "Duplex", value)) {
-      for (const Pair& p : kPpdDuplex)
-        if (value == p.value) record.SetInt("duplexMode", p.field);
+    // The PPD's duplex option decides over sides when a job has both, so
+    // it is taken after all others.
+    if (duplex && name == duplex->feature && FindOption(database, duplex->feature.c_str(), value))
+      if (int mode = model::DuplexModeOf(value)) ppdDuplexMode = mode;
+    // A PPD that declares Collate says with it whether copies are collated.
+    if (name == "Collate" && FindOption(database, "Collate", value)) {
+      if (value == "True") record.SetInt("collate", 1);
+      if (value == "False") record.SetInt("collate", 0);
     }
     for (const QueueOptionMapping& m : kMappings) {
       if (name != m.option) continue;
       if (m.value == QueueValue::PpdCode) {
         if (!FindOption(database, m.option, value)) continue;
-        int code = model::CodeTable::CodeOf(*m.table, value.c_str());
+        int code = model::OptionCode(database, m.option, *m.table, value.c_str());
         record.SetInt(m.field, code);
         if (std::strcmp(m.field, "resolutionCode") == 0) record.SetInt("resolutionDpi", SettingsRecord::DpiForCode(code));
       } else if (m.value == QueueValue::PpdBoolean && !FindOption(database, m.option, value)) {
@@ -124,23 +139,17 @@ void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, c
       }
     }
   }
+  if (ppdDuplexMode) record.SetInt("duplexMode", ppdDuplexMode);
 }
 
 bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record, const ppd::PpdDatabase* database,
                       std::string& value) {
   int field = static_cast<int>(record.GetInt(m.field));
   if (m.value == QueueValue::PpdCode) {
-    if (field <= 0) return false;
-    const ppd::PpdOption* option = nullptr;
-    if (!database || !database->FindOptions(m.option, &option)) return false;
-    for (; option; option = database->NextOption(option)) {
-      const char* keyword = database->Text(option->keyword);
-      if (keyword && model::CodeTable::CodeOf(*m.table, keyword) == field) {
-        value = keyword;
-        return true;
-      }
-    }
-    return false;
+    const char* keyword = model::OptionKeywordWithCode(database, m.option, *m.table, field);
+    if (!keyword) return false;
+    value = keyword;
+    return true;
   }
   if (m.value == QueueValue::PpdBoolean) {
     for (const Pair& p : kPpdBooleans) {
@@ -150,6 +159,13 @@ bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record,
       }
     }
     return false;
+  }
+  if (m.value == QueueValue::Sides) {
+    if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) {
+      if (field < 1 || field > 3 || duplex->keywords[field - 1].empty()) return false;
+      value = duplex->keywords[field - 1];
+      return true;
+    }
   }
   if (m.value == QueueValue::Count) {
     if (field < 1 || field > 999) return false;
@@ -168,12 +184,13 @@ bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record,
 QueueOptionList PpdDefaultOptions(const ppd::PpdDatabase* database) {
   QueueOptionList defaults;
   if (!database) return defaults;
-  std::vector<const char*> features;
+  std::vector<std::string> features;
   for (const QueueOptionMapping& m : kMappings)
     if (m.IsPpdOption()) features.push_back(m.option);
-  features.push_back("Duplex");
-  for (const char* name : features) {
-    const ppd::PpdFeature* feature = database->FindFeature(name);
+  if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) features.push_back(duplex->feature.c_str());
+  features.push_back("Collate");
+  for (const std::string& name : features) {
+    const ppd::PpdFeature* feature = database->FindFeature(name.c_str());
     const ppd::PpdOption* option = feature ? database->DefaultOption(feature) : nullptr;
     const char* keyword = option ? database->Text(option->keyword) : nullptr;
     if (keyword) defaults.emplace_back(name, keyword);

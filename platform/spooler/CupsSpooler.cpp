@@ -70,15 +70,10 @@ cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) 
   return dest;
 }
 
-// The resource path of a queue's PPD file on the server.
-std::string PpdResource(const std::string& queue) {
-  char escaped[1024];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, escaped, sizeof escaped, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s.ppd", queue.c_str());
-  // Only the path part is sent: cut "ipp://localhost".
-  const char* path = std::strstr(escaped, "/printers/");
-  return path ? path : "/printers/" + queue + ".ppd";
-}
+// The resource path of a queue's PPD file on the server. It goes out as it
+// stands: libcups escapes the request line itself, so a name with "%" or
+// non-ASCII characters must not be escaped here as well.
+std::string PpdResource(const std::string& queue) { return "/printers/" + queue + ".ppd"; }
 
 Result FetchPpdOver(http_t* http, const std::string& queue, const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -107,6 +102,10 @@ std::string RewriteDefaults(const std::string& ppd, const std::map<std::string, 
       if (colon != std::string::npos) {
         std::string key = line.substr(8, colon - 8);
         auto it = defaults.find(key);
+        // The page region, imageable area and paper dimension of the
+        // default page follow the default page size.
+        if (it == defaults.end() && (key == "PageRegion" || key == "ImageableArea" || key == "PaperDimension"))
+          it = defaults.find("PageSize");
         if (it != defaults.end()) line = "*Default" + key + ": " + it->second;
       }
     }
@@ -223,7 +222,46 @@ Result QueueDefaults(const std::string& queue, Options& options) {
   return {};
 }
 
-Result StoreUserDefaults(const std::string& queue, const Options& options) {
+Result ServerDefaults(const std::string& queue, Options& options) {
+  options.clear();
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  cupsFreeDests(1, probe);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  std::string uri = PrinterUri(queue);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* response = cupsDoRequest(http.get(), request, "/");
+  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    ippDelete(response);
+    return FromIppError("reading the defaults of " + queue);
+  }
+  // Each "NAME-default" attribute is the default of job option NAME;
+  // enumerations go by number, as job options name them.
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    const char* name = ippGetName(a);
+    std::string_view n = name ? name : "";
+    constexpr std::string_view kSuffix = "-default";
+    if (n.size() <= kSuffix.size() || n.substr(n.size() - kSuffix.size()) != kSuffix) continue;
+    if (ippGetValueTag(a) == IPP_TAG_NOVALUE || ippGetValueTag(a) == IPP_TAG_BEGIN_COLLECTION) continue;
+    std::string value;
+    if (ippGetValueTag(a) == IPP_TAG_ENUM || ippGetValueTag(a) == IPP_TAG_INTEGER) {
+      value = std::to_string(ippGetInteger(a, 0));
+    } else {
+      char text[2048];
+      ippAttributeString(a, text, sizeof text);
+      value = text;
+    }
+    options.emplace_back(std::string(n.substr(0, n.size() - kSuffix.size())), value);
+  }
+  ippDelete(response);
+  return {};
+}
+
+Result StoreUserDefaults(const std::string& queue, const Options& options, const std::vector<std::string>& removed) {
   Result result;
   Http http = Connect(result);
   if (!http) return result;
@@ -240,6 +278,8 @@ Result StoreUserDefaults(const std::string& queue, const Options& options) {
     count = cupsAddDest(queue.c_str(), nullptr, count, &dests);
     dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
   }
+  for (const std::string& name : removed)
+    dest->num_options = cupsRemoveOption(name.c_str(), dest->num_options, &dest->options);
   for (const auto& [name, value] : options)
     dest->num_options = cupsAddOption(name.c_str(), value.c_str(), dest->num_options, &dest->options);
   int saved = cupsSetDests2(http.get(), count, dests);
@@ -249,7 +289,7 @@ Result StoreUserDefaults(const std::string& queue, const Options& options) {
 }
 
 Result StoreServerDefaults(const std::string& queue, const Options& options,
-                           const std::vector<std::string>& ppdKeywords) {
+                           const std::vector<std::string>& ppdKeywords, const std::vector<std::string>& removed) {
   Result result;
   Http http = Connect(result);
   if (!http) return result;
@@ -309,7 +349,9 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
     }
   }
 
-  Result sent = ModifyPrinter(http.get(), queue, jobDefaults, {}, tempPath, "changing the defaults of " + queue);
+  std::vector<std::string> deleted;
+  for (const std::string& name : removed) deleted.push_back(name + "-default");
+  Result sent = ModifyPrinter(http.get(), queue, jobDefaults, deleted, tempPath, "changing the defaults of " + queue);
   if (*tempPath) ::unlink(tempPath);
   return sent;
 }

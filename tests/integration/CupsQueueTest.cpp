@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ namespace {
 const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
 const std::string kExamples = std::string(PSDLG_SOURCE_DIR) + "/examples/";
 const std::string kFixtures = std::string(PSDLG_SOURCE_DIR) + "/tests/integration/fixtures/";
+// Trimmed copies of real-world PPDs (comments and font lists left out).
+const std::string kRealWorld = kFixtures + "real-world/";
 
 using test_support::Outcome;
 
@@ -99,11 +102,12 @@ TEST_F(CupsQueueTest, ChoicesInTheSheetBecomeTheUsersOwnDefaults) {
   Outcome r = Edit("kvx", kLayoutScript);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "OK\npsdlg exit status 0\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "stored for kvx as your own defaults: orientation-requested=4 sides=two-sided-long-edge "
+  // The queue's PPD has a Duplex option: the queue reads duplex from there.
+  EXPECT_TRUE(Has(r.out, "stored for kvx as your own defaults: orientation-requested=4 Duplex=DuplexNoTumble "
                          "number-up=2\n"))
       << r.out;
   std::string options = LpOptions("kvx");
-  for (const char* o : {" orientation-requested=4", " sides=two-sided-long-edge", " number-up=2"})
+  for (const char* o : {" orientation-requested=4", " Duplex=DuplexNoTumble", " number-up=2"})
     EXPECT_TRUE(Has(options, o)) << o << " in" << options;
   EXPECT_TRUE(Has(ReadFile(home_ + "/.cups/lpoptions"), "Dest kvx ")) << "the user's own options file";
 
@@ -213,6 +217,179 @@ TEST_F(CupsQueueTest, AServerThatRefusesTheChangeIsReported) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Has(r.err, "psdriver cups: changing the defaults of kvx: the server does not allow it (")) << r.err;
   EXPECT_FALSE(Has(LpOptions("kvx"), " orientation-requested=4")) << "nothing changed on the server";
+}
+
+// Real-world PPDs, whose option keywords are mostly outside the code
+// tables: one choice per list of the Paper page that the tables do not know
+// (tray, paper, media type, output bin), each stored under its own keyword.
+struct Choice {
+  int list;
+  const char* text;    // the item as the list shows it
+  const char* option;  // what lpoptions then reports
+};
+struct RealWorldPpd {
+  const char* queue;
+  const char* ppd;
+  std::vector<Choice> choices;
+};
+
+const std::vector<RealWorldPpd>& RealWorldPpds() {
+  static const std::vector<RealWorldPpd> ppds = {
+      {"ricoh", "ricoh-mp-w6700.ppd",
+       {{1020, "A0", "PageSize=A0"},
+        {1021, "Tray 2", "InputSlot=2Tray"},
+        {1022, "Film", "MediaType=Film"},
+        {1023, "Rear Paper Exit", "OutputBin=External"}}},
+      // Its default paper size (A4) and A3 have no translation.
+      {"oce", "oce-ppc3093.ppd",
+       {{1020, "A3", "PageSize=A3"}, {1021, "Tray 3", "InputSlot=Tray3"}, {1023, "Finisher", "OutputBin=Finisher"}}},
+      // Duplex is the maker's own ARDuplex option.
+      {"sharp", "sharp-ar705.ppd",
+       {{1020, "8K", "PageSize=8K"},
+        {1021, "Tray 4", "InputSlot=Tray4"},
+        {1022, "Color", "MediaType=Color"},
+        {1023, "Saddle Stitch Tray", "OutputBin=Output3"}}},
+      // Two media types outside the tables rule out duplex.
+      {"gx", "ricoh-gx-e3350n.ppd",
+       {{1020, "B5JIS", "PageSize=B5JIS"}, {1021, "Bypass Tray", "InputSlot=BypassTray"},
+        {1022, "Thick", "MediaType=Thick"}}},
+      // Line ends CRLF.
+      {"kyocera", "kyocera-fs600-crlf.ppd",
+       {{1021, "Cassette 2", "InputSlot=PF16"}, {1020, "Envelope #10", "PageSize=Env10"}}},
+  };
+  return ppds;
+}
+
+TEST_F(CupsQueueTest, EveryChoiceOfARealWorldPpdReachesTheQueueAndComesBack) {
+  for (const RealWorldPpd& p : RealWorldPpds()) {
+    SCOPED_TRACE(p.ppd);
+    AddQueue(p.queue, kRealWorld + p.ppd);
+    // Looking at every tab and pressing OK stores nothing.
+    Outcome r = Edit(p.queue, "page \"Papier\"\npage \"Layout\"\nok\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, std::string("nothing changed for ") + p.queue + "\n")) << r.out;
+    for (const Choice& c : p.choices) {
+      SCOPED_TRACE(c.text);
+      r = Edit(p.queue, "page \"Papier\"\nselect " + std::to_string(c.list) + " \"" + c.text + "\"\nok\n");
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_TRUE(Has(r.out, std::string(" ") + c.option + "\n")) << r.out;
+      EXPECT_TRUE(Has(LpOptions(p.queue) + " ", std::string(" ") + c.option + " ")) << LpOptions(p.queue);
+      // The next run shows it and has nothing new to store.
+      r = Edit(p.queue, "page \"Papier\"\nexpect " + std::to_string(c.list) + " selected \"" + c.text + "\"\nok\n");
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_TRUE(Has(r.out, std::string("nothing changed for ") + p.queue + "\n")) << r.out;
+    }
+  }
+}
+
+TEST_F(CupsQueueTest, DuplexIsStoredUnderTheOptionTheQueueReads) {
+  struct Case {
+    const char* queue;
+    const char* ppd;
+    const char* longEdge;  // lpoptions after choosing long-edge duplex
+    const char* oneSided;  // and after choosing one-sided again
+  } cases[] = {
+      {"sharp", "sharp-ar705.ppd", "ARDuplex=DuplexNoTumble", "ARDuplex=None"},
+      {"gx", "ricoh-gx-e3350n.ppd", "Duplex=DuplexNoTumble", "Duplex=None"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppd);
+    AddQueue(c.queue, kRealWorld + c.ppd);
+    // A user's own sides option the PPD's duplex option would overrule.
+    ASSERT_EQ(Shell(std::string("lpoptions -p ") + c.queue + " -o sides=two-sided-short-edge").status, 0);
+    Outcome r = Edit(c.queue, "click 1004\nok\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string options = LpOptions(c.queue) + " ";
+    EXPECT_TRUE(Has(options, std::string(" ") + c.longEdge + " ")) << options;
+    EXPECT_FALSE(Has(options, " sides=")) << "the contradicting sides option is removed:" << options;
+    r = Edit(c.queue, "expect 1004 checked\nclick 1003\nok\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    options = LpOptions(c.queue) + " ";
+    EXPECT_TRUE(Has(options, std::string(" ") + c.oneSided + " ")) << options;
+    r = Edit(c.queue, "expect 1003 checked\npage \"Papier\"\nok\n");
+    EXPECT_TRUE(Has(r.out, std::string("nothing changed for ") + c.queue + "\n")) << r.out;
+  }
+}
+
+TEST_F(CupsQueueTest, LookingAtThePaperTabKeepsTheUsersDuplex) {
+  // Before every media type had a code of its own, the list showed the last
+  // of the media types outside the tables, which rules out duplex here.
+  AddQueue("gx", kRealWorld + "ricoh-gx-e3350n.ppd");
+  ASSERT_EQ(Shell("lpoptions -p gx -o Duplex=DuplexTumble").status, 0);
+  Outcome r = Edit("gx", "expect 1005 checked\npage \"Papier\"\nexpect 1022 selected \"Plain\"\npage \"Layout\"\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "nothing changed for gx\n")) << r.out;
+  EXPECT_TRUE(Has(LpOptions("gx") + " ", " Duplex=DuplexTumble ")) << LpOptions("gx");
+}
+
+TEST_F(CupsQueueTest, LongAndNonAsciiQueueNamesCanBeEdited) {
+  const std::string names[] = {"B\xC3\xBCro-50%", "Drucker_im_zweiten_Stock_neben_der_K\xC3\xBC" "che",
+                               "\xE5\x8D\xB0\xE5\x88\xB7\xE6\xA9\x9F"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    AddQueue("'" + name + "'", kRealWorld + "ricoh-mp-w6700.ppd");
+    Outcome r = Shell(kPsdriver + " cups list");
+    EXPECT_TRUE(Has(r.out, name + "\tPPD compiles")) << r.out << r.err;
+    r = Edit("'" + name + "'", "page \"Papier\"\nselect 1021 \"Tray 2\"\nok\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(LpOptions("'" + name + "'"), " InputSlot=2Tray")) << LpOptions("'" + name + "'");
+    r = Edit("'" + name + "'", "page \"Papier\"\nexpect 1021 selected \"Tray 2\"\nok\n");
+    EXPECT_TRUE(Has(r.out, "nothing changed for " + name + "\n")) << r.out << r.err;
+  }
+}
+
+TEST_F(CupsQueueTest, AQueueNamedLikeAPrinterOfTheUsersLeavesThatPrinterAlone) {
+  ASSERT_EQ(Shell(kPsdriver + " printer add DEMO --ppd " + kExamples + "KVXCL24.ppd --address 10.1.2.3 --monitor kvx")
+                .status,
+            0);
+  auto demo = [&]() {
+    std::string list = "\n" + Shell(kPsdriver + " printer list").out;
+    std::size_t at = list.find("\nDEMO\t");
+    return at == std::string::npos ? std::string() : list.substr(at, list.find('\n', at + 1) - at);
+  };
+  const std::string before = demo();
+  ASSERT_TRUE(Has(before, "port=KVX_10.1.2.3")) << before;
+  AddQueue("DEMO", kRealWorld + "ricoh-mp-w6700.ppd");
+  Outcome r = Edit("DEMO", "page \"Papier\"\nselect 1021 \"Tray 2\"\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "the queue DEMO is the driver's printer DEMO~")) << r.out;
+  EXPECT_TRUE(Has(LpOptions("DEMO"), " InputSlot=2Tray"));
+  EXPECT_EQ(demo(), before) << "the user's printer is unchanged";
+}
+
+TEST_F(CupsQueueTest, SystemComparesWithTheServersDefaultsOnly) {
+  AddQueue("kvx", kExamples + "KVXCL24.ppd");
+  // The user's own options say five copies; the server says one.
+  ASSERT_EQ(Shell("lpoptions -p kvx -o copies=5").status, 0);
+  Outcome r = Edit("kvx", "page \"Papier\"\nselect 1020 \"A5\"\nok\n", "--system");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Has(r.out, "copies=")) << "the user's own copies are not the server's to store:" << r.out;
+  // The server's PPD keeps its default page's other lines in step.
+  std::string ppd = ReadFile(dir_.File("ppd/kvx.ppd"));
+  for (const char* line : {"*DefaultPageSize: A5", "*DefaultPageRegion: A5", "*DefaultImageableArea: A5",
+                           "*DefaultPaperDimension: A5"})
+    EXPECT_TRUE(Has(ppd, line)) << line;
+}
+
+TEST_F(CupsQueueTest, AFailedStoreKeepsNothingForTheNextRun) {
+  AddQueue("kvx", kExamples + "KVXCL24.ppd");
+  cupsd_.Stop();
+  ASSERT_TRUE(cupsd_.Start("<Location /admin>\n  AuthType Default\n  Require user nobody\n</Location>\n"));
+  Outcome r = Edit("kvx", "click 1001\nclick 1009\nok\n", "--system");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  // The refused landscape and the offset stacking that went with it are
+  // not shown as if they had been stored.
+  r = Edit("kvx", "expect 1000 checked\nexpect 1009 unchecked\nok\n", "--system");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+
+  // A user option removed behind the sheet's back is no longer shown.
+  ASSERT_EQ(Shell("lpoptions -p kvx -o orientation-requested=4").status, 0);
+  r = Edit("kvx", "expect 1001 checked\nok\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(Shell("lpoptions -p kvx -r orientation-requested").status, 0);
+  r = Edit("kvx", "expect 1000 checked\nok\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 }  // namespace
