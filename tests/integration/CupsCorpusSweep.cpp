@@ -3,7 +3,9 @@
 // script that looks at the Paper and Layout tabs and presses OK must store
 // nothing. Not part of the normal run: it takes long and runs only when
 // PSDLG_CUPS_SWEEP is set; PSDLG_CUPS_SWEEP_STRIDE=N takes every N-th PPD
-// (default 1), PSDLG_CUPS_SWEEP_OFFSET=K starts at the K-th.
+// (default 1), PSDLG_CUPS_SWEEP_OFFSET=K starts at the K-th, and
+// PSDLG_CUPS_SWEEP_PSDRIVER names another psdriver (with psdlg beside it),
+// so that a long sweep can run on copies while the tree is rebuilt.
 //
 // Prints how many PPDs were swept, how many the server or our compiler
 // refused (not counted as failures: the PPD is broken), how many stored
@@ -29,7 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Outcome;
 
-const std::string kPsdriver = std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
+std::string Psdriver() {
+  const char* other = std::getenv("PSDLG_CUPS_SWEEP_PSDRIVER");
+  return other && *other ? other : std::string(PSDLG_BINARY_DIR) + "/psdriver/psdriver";
+}
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -76,7 +81,7 @@ TEST(CupsCorpusSweep, OkAloneStoresNothingForEveryPpdThatCompiles) {
       ++refused;
       continue;
     }
-    Outcome r = shell(kPsdriver + " cups edit " + queue + " --script " + script);
+    Outcome r = shell(Psdriver() + " cups edit " + queue + " --script " + script);
     if (r.status == 0 && Has(r.out, "nothing changed for " + queue + "\n")) {
       ++nothing;
     } else if (r.status == 1 && Has(r.err, "does not compile")) {
