@@ -1,7 +1,9 @@
 #include "psdriver/QueueOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "model/OptionCodes.h"
 #include "model/PpdDuplex.h"
@@ -88,6 +90,47 @@ const ppd::PpdOption* FindOption(const ppd::PpdDatabase* database, const char* f
   return nullptr;
 }
 
+// A custom page size as a PageSize value: "Custom.WIDTHxHEIGHT" with the
+// unit after the height (mm, cm, in, ft, m; points without one). The record
+// keeps millimetres.
+constexpr struct {
+  const char* suffix;
+  double millimetres;
+} kCustomUnits[] = {{"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"ft", 304.8}, {"m", 1000.0}, {"", 25.4 / 72.0}};
+
+bool ParseCustomSize(const std::string& value, float& width, float& height) {
+  constexpr std::string_view kPrefix = "Custom.";
+  if (value.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  const char* p = value.data() + kPrefix.size();
+  const char* end = value.data() + value.size();
+  double w = 0, h = 0;
+  auto [afterW, ecW] = std::from_chars(p, end, w);
+  if (ecW != std::errc() || afterW == end || *afterW != 'x') return false;
+  auto [afterH, ecH] = std::from_chars(afterW + 1, end, h);
+  if (ecH != std::errc()) return false;
+  const std::string_view unit(afterH, static_cast<std::size_t>(end - afterH));
+  for (const auto& u : kCustomUnits) {
+    if (unit != u.suffix) continue;
+    w *= u.millimetres;
+    h *= u.millimetres;
+    if (!(w > 0 && h > 0 && w < 1e5 && h < 1e5)) return false;
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+    return true;
+  }
+  return false;
+}
+
+std::string CustomSizeValue(float width, float height) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Custom.%.2fx%.2fmm", width, height);
+  return text;
+}
+
+bool HasCustomPageSize(const ppd::PpdDatabase* database) {
+  return database && database->Text(database->customPageSizeCode) != nullptr;
+}
+
 bool ParseCount(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
@@ -124,6 +167,14 @@ void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, c
     for (const QueueOptionMapping& m : kMappings) {
       if (name != m.option) continue;
       if (m.value == QueueValue::PpdCode) {
+        float width = 0, height = 0;
+        if (std::strcmp(m.field, "paperSize") == 0 && HasCustomPageSize(database) &&
+            ParseCustomSize(value, width, height)) {
+          record.SetInt(m.field, model::kCustomPaperSizeCode);
+          record.SetFloat("customWidth", width);
+          record.SetFloat("customHeight", height);
+          continue;
+        }
         if (!FindOption(database, m.option, value)) continue;
         int code = model::OptionCode(database, m.option, *m.table, value.c_str());
         record.SetInt(m.field, code);
@@ -146,6 +197,12 @@ bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record,
                       std::string& value) {
   int field = static_cast<int>(record.GetInt(m.field));
   if (m.value == QueueValue::PpdCode) {
+    if (std::strcmp(m.field, "paperSize") == 0 && field == model::kCustomPaperSizeCode) {
+      float width = record.GetFloat("customWidth"), height = record.GetFloat("customHeight");
+      if (!HasCustomPageSize(database) || !(width > 0 && height > 0)) return false;
+      value = CustomSizeValue(width, height);
+      return true;
+    }
     const char* keyword = model::OptionKeywordWithCode(database, m.option, *m.table, field);
     if (!keyword) return false;
     value = keyword;

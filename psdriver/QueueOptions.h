@@ -50,7 +50,9 @@ bool StoredInPpd(const QueueOptionMapping& mapping, const ppd::PpdDatabase* data
 
 // Takes every option of `options` that has a field (later entries win):
 // PPD options only when `database` declares the feature and the option
-// (their code as model/OptionCodes.h gives it), the PPD's duplex option
+// (their code as model/OptionCodes.h gives it; a custom page size
+// "Custom.WxH[unit]" as the custom paper with its size, when the PPD takes
+// custom sizes), the PPD's duplex option
 // (over sides, whatever the order) and Collate, job
 // options when their value is one the field can hold. resolutionDpi
 // follows resolutionCode. Options without a field are left alone.
@@ -59,7 +61,8 @@ void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, c
 // The value `record` gives the option of `mapping`; false when the field's
 // value has no counterpart (a code no option of the PPD's feature has,
 // booklet printing, a number out of range) or the PPD lacks the feature or
-// the option. Duplex is given as the PPD's duplex option when it has one.
+// the option. Duplex is given as the PPD's duplex option when it has one,
+// the custom paper as "Custom.WxHmm" when the PPD takes custom sizes.
 bool QueueOptionValue(const QueueOptionMapping& mapping, const SettingsRecord& record,
                       const ppd::PpdDatabase* database, std::string& value);
 

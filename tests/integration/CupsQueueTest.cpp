@@ -392,4 +392,23 @@ TEST_F(CupsQueueTest, AFailedStoreKeepsNothingForTheNextRun) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+TEST_F(CupsQueueTest, ACustomPaperSizeReachesTheQueueAndComesBack) {
+  AddQueue("kvx", kExamples + "KVXCL24.ppd");
+  // Custom sizes come from the multipurpose tray, which the page chooses with them.
+  ASSERT_EQ(Shell("lpoptions -p kvx -o PageSize=Custom.4x6in -o InputSlot=Multipurpose").status, 0);
+  Outcome r = Edit("kvx", "page \"Papier\"\nexpect 1020 selected \"Benutzerdefin. Papierformat\"\nok\n", "--dump");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* line : {"\npaperSize=257\n", "\ncustomWidth=101.6\n", "\ncustomHeight=152.4\n"})
+    EXPECT_TRUE(Has(r.out, line)) << line << " in " << r.out;
+  EXPECT_TRUE(Has(r.out, "nothing changed for kvx\n")) << r.out;
+
+  r = Edit("kvx", "page \"Papier\"\nselect 1020 \"Letter\"\nok\n");
+  EXPECT_TRUE(Has(LpOptions("kvx"), " PageSize=Letter")) << LpOptions("kvx");
+  // Choosing the custom size again stores it with the size the record keeps.
+  r = Edit("kvx", "page \"Papier\"\nselect 1020 \"Benutzerdefin. Papierformat\"\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, " PageSize=Custom.101.60x152.40mm\n")) << r.out;
+  EXPECT_TRUE(Has(LpOptions("kvx"), " PageSize=Custom.101.60x152.40mm")) << LpOptions("kvx");
+}
+
 }  // namespace
