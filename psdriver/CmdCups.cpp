@@ -11,6 +11,7 @@
 // option that changed: as the user's own defaults, or with --system as the
 // queue's defaults on the server. A changed watermark is stored the same way
 // as the job options of CmdCupsWatermark.cpp.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -100,8 +101,10 @@ std::string CompileFailure(const ppd::PpdCompileReport& report) {
 }
 
 // Runs this program again with `args`; its output goes where ours goes,
-// or into the file `outputPath` when one is given.
-int RunSelf(const std::vector<std::string>& args, std::string& error, const std::string& outputPath = "") {
+// or into the file `outputPath` when one is given (and its errors into
+// `errorPath` when one is given).
+int RunSelf(const std::vector<std::string>& args, std::string& error, const std::string& outputPath = "",
+            const std::string& errorPath = "") {
   std::string self = platform::shell::OwnExecutablePath();
   if (self.empty()) {
     error = "cannot find psdriver's own program file";
@@ -110,7 +113,7 @@ int RunSelf(const std::vector<std::string>& args, std::string& error, const std:
   std::fflush(stdout);
   int exitCode = -1;
   bool ran = outputPath.empty() ? platform::shell::RunProgram(self, args, &exitCode, &error)
-                                : platform::shell::RunProgramToFile(self, args, outputPath, &exitCode, &error);
+                                : platform::shell::RunProgramToFile(self, args, outputPath, &exitCode, &error, errorPath);
   return ran ? exitCode : -1;
 }
 
@@ -120,6 +123,9 @@ std::string ReadWholeFile(const std::string& path) {
   platform::file::ReadRegularFile(path.c_str(), text, error);
   return text;
 }
+
+bool PrinterNameForQueue(const std::string& queue, std::string& name, std::string& error);
+int RemoveStalePrinters(const std::vector<spooler::Queue>& queues);
 
 int List(const Args& args) {
   if (args.size() != 1) return UsageError(std::string("usage: psdriver ") + kUsage);
@@ -146,7 +152,7 @@ int List(const Args& args) {
                 q.makeAndModel.empty() ? "" : "\t", q.makeAndModel.c_str());
   }
   if (queues.empty()) std::printf("no queues\n");
-  return kExitOk;
+  return RemoveStalePrinters(queues);
 }
 
 struct EditOptions {
@@ -227,6 +233,33 @@ bool PrinterNameForQueue(const std::string& queue, std::string& name, std::strin
   return true;
 }
 
+// Removes our printers whose queue is gone (with the records kept for
+// them): every printer on the queues' port that no queue of `queues` maps to.
+int RemoveStalePrinters(const std::vector<spooler::Queue>& queues) {
+  std::vector<std::string> current;
+  for (const spooler::Queue& q : queues) {
+    std::string name, error;
+    if (PrinterNameForQueue(q.name, name, error)) current.push_back(name);
+  }
+  std::vector<std::string> stale;
+  {
+    reg::RegKey printers;
+    if (printers.Open(kPrintersKey, reg::RegAccess::Read) != reg::kRegOk) return kExitOk;  // none registered
+    std::string name;
+    for (uint32_t i = 0; printers.EnumKey(i, name) == reg::kRegOk; ++i)
+      if (RegisteredPort(name) == kQueuePort && std::find(current.begin(), current.end(), name) == current.end())
+        stale.push_back(name);
+  }
+  for (const std::string& printer : stale) {
+    std::string error, utf8 = platform::text::Cp1252ToUtf8(printer);
+    int status = RunSelf({"printer", "remove", utf8}, error, "/dev/null");
+    if (status != 0) return Fail("cannot remove the driver's printer " + utf8 + " of a queue that is gone" +
+                                 (error.empty() ? "" : ": " + error));
+    std::printf("removed the driver's printer %s: its queue is gone\n", utf8.c_str());
+  }
+  return kExitOk;
+}
+
 // The queue's PPD under our printer `name`: added the first time,
 // refreshed later (the queue's PPD may have changed since).
 int RegisterQueue(const std::string& queue, const std::string& name, const std::string& ppdPath) {
@@ -241,16 +274,20 @@ int RegisterQueue(const std::string& queue, const std::string& name, const std::
   std::vector<std::string> add = {"printer", "add", platform::text::Cp1252ToUtf8(name), "--ppd", ppdPath,
                                   "--model", platform::text::Cp1252ToUtf8(model), "--port", kQueuePort};
   // Registration is a step of ours, not news for the user: its report is
-  // shown only when it fails, with the queue named instead of our
-  // temporary copy of its PPD.
-  std::string report = ppdPath + ".add";
-  int status = RunSelf(add, error, report);
+  // shown only when it fails, its warnings always; both name the queue
+  // instead of our temporary copy of its PPD.
+  std::string report = ppdPath + ".add", warnings = ppdPath + ".warnings";
+  int status = RunSelf(add, error, report, warnings);
+  auto naming = [&](std::string text) {
+    const std::string named = "the PPD of " + queue;
+    for (std::size_t at = text.find(ppdPath); at != std::string::npos; at = text.find(ppdPath, at + named.size()))
+      text.replace(at, ppdPath.size(), named);
+    return text;
+  };
+  std::fputs(naming(ReadWholeFile(warnings)).c_str(), stderr);
   if (status < 0) return Fail(error);
   if (status != 0) {
-    std::string text = ReadWholeFile(report);
-    for (std::size_t at = text.find(ppdPath); at != std::string::npos; at = text.find(ppdPath, at))
-      text.replace(at, ppdPath.size(), "the PPD of " + queue);
-    std::fputs(text.c_str(), stdout);
+    std::fputs(naming(ReadWholeFile(report)).c_str(), stdout);
     return Fail("registering the queue " + queue + " as a printer failed");
   }
   return kExitOk;

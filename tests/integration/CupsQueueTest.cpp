@@ -411,4 +411,20 @@ TEST_F(CupsQueueTest, ACustomPaperSizeReachesTheQueueAndComesBack) {
   EXPECT_TRUE(Has(LpOptions("kvx"), " PageSize=Custom.101.60x152.40mm")) << LpOptions("kvx");
 }
 
+TEST_F(CupsQueueTest, WarningsNameTheQueueAndPrintersOfDeletedQueuesGo) {
+  AddQueue("ricoh", kRealWorld + "ricoh-mp-w6700.ppd");  // no dpi in its default resolution
+  AddQueue("gone", kRealWorld + "ricoh-mp-w6700.ppd");
+  Outcome r = Edit("ricoh", "ok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.err, "the PPD of ricoh: no dpi")) << r.err;
+  EXPECT_FALSE(Has(r.err, "/queue.ppd")) << r.err;
+  ASSERT_EQ(Edit("gone", "ok\n").status, 0);
+  ASSERT_EQ(Shell("lpadmin -x gone").status, 0);
+  r = Shell(kPsdriver + " cups list");
+  EXPECT_TRUE(Has(r.out, "removed the driver's printer gone: its queue is gone\n")) << r.out << r.err;
+  std::string printers = Shell(kPsdriver + " printer list").out;
+  EXPECT_FALSE(Has(printers, "gone\t")) << printers;
+  EXPECT_TRUE(Has(printers, "ricoh\t")) << printers;
+}
+
 }  // namespace
