@@ -1,6 +1,8 @@
 // Compile loop, finalising, packing into one block, relocation, release.
 #include "ppd/PpdImage.h"
 
+#include "ppd/DoubleByteText.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -375,11 +377,43 @@ PpdDatabase* PpdCompiler::Finalise(std::unique_ptr<model::PpdDatabase> db,
   return image;  // `db` is released here
 }
 
+namespace {
+
+// The translations of a PPD written in a double-byte encoding, as
+// Windows-1252 text (DoubleByteText.h). Shared strings are rewritten more
+// than once; the result of a rewrite is ASCII, which a rewrite keeps.
+void TranslationsToWindows1252(PpdDatabase* image) {
+  DoubleByte kind;
+  if (image->languageEncoding == 2)
+    kind = DoubleByte::ShiftJis;
+  else if (image->languageEncoding == 0 || image->languageEncoding == 5)  // None, Chinese, Korean, ...
+    kind = DoubleByte::Euc;
+  else
+    return;
+  auto* base = reinterpret_cast<char*>(image);
+  auto rewrite = [&](Offset o) {
+    if (o) DoubleByteToWindows1252(base + o, kind);
+  };
+  for (Offset at = image->features; at;) {
+    auto* f = reinterpret_cast<PpdFeature*>(base + at);
+    rewrite(f->translation);
+    for (Offset oat = f->options; oat;) {
+      auto* o = reinterpret_cast<PpdOption*>(base + oat);
+      rewrite(o->translation);
+      oat = o->next;
+    }
+    at = f->next;
+  }
+}
+
+}  // namespace
+
 PpdDatabase* PpdCompiler::Build(const char* path, PpdCompileReport* report) {
   PpdDatabase* image = Finalise(Compile(path, report), report);
   if (image) {
     image->isImage = 1;
     PpdImage::Relocate(image);
+    TranslationsToWindows1252(image);
   }
   return image;
 }

@@ -23,13 +23,15 @@ class CompiledPpd {
   ppd::PpdDatabase* db_;
 };
 
-// Compiles PPD text (after a minimal header) written to a temporary file.
+// Compiles PPD text (after a minimal header with `encoding` as its
+// LanguageEncoding) written to a temporary file.
 class InlinePpd {
  public:
-  explicit InlinePpd(const std::string& body) {
+  explicit InlinePpd(const std::string& body, const std::string& encoding = "WindowsANSI") {
     std::string path = dir_.File("test.ppd");
     std::ofstream(path, std::ios::binary) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n"
-                                             "*LanguageEncoding: WindowsANSI\n*NickName: \"Reset Test\"\n"
+                                             "*LanguageEncoding: "
+                                          << encoding << "\n*NickName: \"Reset Test\"\n"
                                           << body;
     ppd_.emplace(path);
   }

@@ -253,6 +253,8 @@ const std::vector<RealWorldPpd>& RealWorldPpds() {
       {"gx", "ricoh-gx-e3350n.ppd",
        {{1020, "B5JIS", "PageSize=B5JIS"}, {1021, "Bypass Tray", "InputSlot=BypassTray"},
         {1022, "Thick", "MediaType=Thick"}}},
+      // Japanese texts in Shift-JIS: shown as far as Windows-1252 holds them.
+      {"brother", "brother-5070dn-sjis.ppd", {{1021, "???2", "InputSlot=Tray2"}}},
       // Line ends CRLF.
       {"kyocera", "kyocera-fs600-crlf.ppd",
        {{1021, "Cassette 2", "InputSlot=PF16"}, {1020, "Envelope #10", "PageSize=Env10"}}},
