@@ -3,7 +3,8 @@
 // script that looks at the Paper and Layout tabs and presses OK must store
 // nothing. Not part of the normal run: it takes long and runs only when
 // PSDLG_CUPS_SWEEP is set; PSDLG_CUPS_SWEEP_STRIDE=N takes every N-th PPD
-// (default 1), PSDLG_CUPS_SWEEP_OFFSET=K starts at the K-th, and
+// (default 1), PSDLG_CUPS_SWEEP_OFFSET=K starts at the K-th,
+// PSDLG_CUPS_SWEEP_COUNT=C stops after C of them, and
 // PSDLG_CUPS_SWEEP_PSDRIVER names another psdriver (with psdlg beside it),
 // so that a long sweep can run on copies while the tree is rebuilt.
 //
@@ -55,6 +56,7 @@ TEST(CupsCorpusSweep, OkAloneStoresNothingForEveryPpdThatCompiles) {
   std::sort(ppds.begin(), ppds.end());
   const std::size_t stride = std::max<std::size_t>(1, EnvNumber("PSDLG_CUPS_SWEEP_STRIDE", 1));
   const std::size_t offset = EnvNumber("PSDLG_CUPS_SWEEP_OFFSET", 0);
+  const std::size_t count = EnvNumber("PSDLG_CUPS_SWEEP_COUNT", ppds.size());
 
   test_support::TempDir dir("psdlg-sweep");
   test_support::PrivateCupsd cupsd(dir.path());
@@ -73,7 +75,14 @@ TEST(CupsCorpusSweep, OkAloneStoresNothingForEveryPpdThatCompiles) {
 
   std::size_t swept = 0, refused = 0, notCompiling = 0, nothing = 0;
   std::vector<std::string> failures;
-  for (std::size_t i = offset; i < ppds.size(); i += stride) {
+  auto tally = [&](const char* what) {
+    std::printf("%s %zu PPDs (every %zu from %zu): %zu refused by lpadmin, %zu do not compile, %zu stored nothing, "
+                "%zu failed\n",
+                what, swept, stride, offset, refused, notCompiling, nothing, failures.size());
+    std::fflush(stdout);
+  };
+  for (std::size_t i = offset; i < ppds.size() && swept < count; i += stride) {
+    if (swept > 0 && swept % 100 == 0) tally("so far");
     ++swept;
     const std::string queue = "q" + std::to_string(i);
     Outcome added = shell("lpadmin -p " + queue + " -E -v file:///dev/null -P '" + ppds[i] + "'");
@@ -89,13 +98,12 @@ TEST(CupsCorpusSweep, OkAloneStoresNothingForEveryPpdThatCompiles) {
     } else {
       std::string out = r.out.substr(r.out.find("psdlg exit status") == std::string::npos ? 0 : r.out.find("psdlg exit status"));
       failures.push_back(ppds[i] + ": " + out + r.err);
+      std::printf("FAILED %s\n", failures.back().c_str());
+      std::fflush(stdout);
     }
     shell("lpadmin -x " + queue);
   }
-  std::printf("swept %zu PPDs (every %zu from %zu): %zu refused by lpadmin, %zu do not compile, %zu stored nothing, "
-              "%zu failed\n",
-              swept, stride, offset, refused, notCompiling, nothing, failures.size());
-  for (const std::string& f : failures) std::printf("FAILED %s\n", f.c_str());
+  tally("swept");
   EXPECT_TRUE(failures.empty());
 }
 
