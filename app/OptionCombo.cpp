@@ -33,7 +33,7 @@ bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* 
   int select = 0;
   for (; option; option = database->NextOption(option)) {
     const char* optionKeyword = database->Text(option->keyword);
-    const char* text = model::OptionText(*database, *option);
+    const char* text = database->ShownText(option);
     if (!optionKeyword || !text) continue;
     std::int32_t optionCode = model::OptionCode(database, keyword, table, optionKeyword);
     int index = list_.InsertString(-1, text);
@@ -67,7 +67,7 @@ bool OptionCombo::SelectCode(std::int32_t code) {
 const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code) {
   const ppd::PpdOption* option = model::OptionWithCode(database, keyword, table, code);
-  return option ? model::OptionText(*database, *option) : nullptr;
+  return option ? database->ShownText(option) : nullptr;
 }
 
 void RemoveConstrainedChoices(const ppd::PpdDatabase* database, const char* keyword, const char* optionText,

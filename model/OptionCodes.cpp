@@ -53,10 +53,4 @@ const char* OptionKeywordWithCode(const ppd::PpdDatabase* database, const char* 
   return option ? database->Text(option->keyword) : nullptr;
 }
 
-const char* OptionText(const ppd::PpdDatabase& database, const ppd::PpdOption& option) {
-  const char* translation = database.Text(option.translation);
-  if (translation && *translation) return translation;
-  return database.Text(option.keyword);
-}
-
 }  // namespace model

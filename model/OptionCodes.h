@@ -37,8 +37,4 @@ const ppd::PpdOption* OptionWithCode(const ppd::PpdDatabase* database, const cha
 const char* OptionKeywordWithCode(const ppd::PpdDatabase* database, const char* feature, const CodeTable& table,
                                   std::int32_t code);
 
-// What a list shows for an option: its translation, or its keyword when it
-// has none (many real PPDs leave translations out). Null without a keyword.
-const char* OptionText(const ppd::PpdDatabase& database, const ppd::PpdOption& option);
-
 }  // namespace model

@@ -36,8 +36,9 @@ char FromEuc(unsigned char lead, unsigned char trail) {
 
 }  // namespace
 
-void DoubleByteToWindows1252(char* text, DoubleByte kind) {
-  if (!text) return;
+bool DoubleByteToWindows1252(char* text, DoubleByte kind) {
+  if (!text) return false;
+  bool substituted = false;
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   char* out = text;
   while (*in) {
@@ -52,13 +53,16 @@ void DoubleByteToWindows1252(char* text, DoubleByte kind) {
     if (pair) {
       const char ascii = kind == DoubleByte::ShiftJis ? FromShiftJis(b, next) : FromEuc(b, next);
       *out++ = ascii ? ascii : '?';
+      substituted = substituted || !ascii;
       in += 2;
     } else {
       *out++ = '?';  // a single-byte character outside ASCII (half-width katakana) or a broken pair
+      substituted = true;
       ++in;
     }
   }
   *out = '\0';
+  return substituted;
 }
 
 }  // namespace ppd

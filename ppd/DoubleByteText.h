@@ -14,7 +14,8 @@ enum class DoubleByte {
   Euc,       // Korean and Chinese (EUC-KR, its extension UHC, GB2312, GBK)
 };
 
-// Rewrites the NUL-terminated `text` in place (it never grows).
-void DoubleByteToWindows1252(char* text, DoubleByte kind);
+// Rewrites the NUL-terminated `text` in place (it never grows). True when
+// a character had to become "?".
+bool DoubleByteToWindows1252(char* text, DoubleByte kind);
 
 }  // namespace ppd

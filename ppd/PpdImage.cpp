@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 
 #include "ppd/PpdCompiler.h"
@@ -380,8 +381,11 @@ PpdDatabase* PpdCompiler::Finalise(std::unique_ptr<model::PpdDatabase> db,
 namespace {
 
 // The translations of a PPD written in a double-byte encoding, as
-// Windows-1252 text (DoubleByteText.h). Shared strings are rewritten more
-// than once; the result of a rewrite is ASCII, which a rewrite keeps.
+// Windows-1252 text (DoubleByteText.h). A translation that Windows-1252
+// cannot show whole is dropped, so that the option shows as its keyword:
+// texts of question marks would look alike, and the constraint walk, which
+// names options by their text, would confuse them. Strings may be shared;
+// each is rewritten once.
 void TranslationsToWindows1252(PpdDatabase* image) {
   DoubleByte kind;
   if (image->languageEncoding == 2)
@@ -391,8 +395,12 @@ void TranslationsToWindows1252(PpdDatabase* image) {
   else
     return;
   auto* base = reinterpret_cast<char*>(image);
-  auto rewrite = [&](Offset o) {
-    if (o) DoubleByteToWindows1252(base + o, kind);
+  std::map<Offset, bool> rewritten;  // string -> a character became "?"
+  auto rewrite = [&](Offset& o) {
+    if (!o) return;
+    auto [it, fresh] = rewritten.emplace(o, false);
+    if (fresh) it->second = DoubleByteToWindows1252(base + o, kind);
+    if (it->second) o = 0;
   };
   for (Offset at = image->features; at;) {
     auto* f = reinterpret_cast<PpdFeature*>(base + at);

@@ -68,7 +68,7 @@ bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
     while (db->NextOption(option)) option = db->NextOption(option);
     current = option;
   }
-  const char* shown = model::OptionText(*db, *current);
+  const char* shown = db->ShownText(current);
   if (!shown) return false;
   text = shown;
   return true;

@@ -84,7 +84,7 @@ bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int
   text.clear();
   const ppd::PpdDatabase* db = context_.database;
   if (const ppd::PpdOption* option = model::OptionWithCode(db, feature, table, code))
-    if (const char* shown = model::OptionText(*db, *option)) text = shown;
+    if (const char* shown = db->ShownText(option)) text = shown;
   return true;
 }
 

@@ -114,7 +114,7 @@ void CPaper::OnSizeChosen() {
       int last = 0;
       for (; option; option = db->NextOption(option)) {
         const char* keyword = db->Text(option->keyword);
-        const char* text = model::OptionText(*db, *option);
+        const char* text = db->ShownText(option);
         if (!keyword || !text) continue;
         if (CodeTable::CodeOf(model::InputSlotTable, keyword) != kMultipurpose) continue;
         last = sources.AddString(text);

@@ -242,7 +242,7 @@ const std::vector<RealWorldPpd>& RealWorldPpds() {
         {1023, "Rear Paper Exit", "OutputBin=External"}}},
       // Its default paper size (A4) and A3 have no translation.
       {"oce", "oce-ppc3093.ppd",
-       {{1020, "A3", "PageSize=A3"}, {1021, "Tray 3", "InputSlot=Tray3"}, {1023, "Finisher", "OutputBin=Finisher"}}},
+       {{1020, "A3", "PageSize=A3"}, {1021, "Tray 3", "InputSlot=Tray3"}, {1023, "Upper Output Bin", "OutputBin=UpperBin"}}},
       // Duplex is the maker's own ARDuplex option.
       {"sharp", "sharp-ar705.ppd",
        {{1020, "8K", "PageSize=8K"},
@@ -253,8 +253,8 @@ const std::vector<RealWorldPpd>& RealWorldPpds() {
       {"gx", "ricoh-gx-e3350n.ppd",
        {{1020, "B5JIS", "PageSize=B5JIS"}, {1021, "Bypass Tray", "InputSlot=BypassTray"},
         {1022, "Thick", "MediaType=Thick"}}},
-      // Japanese texts in Shift-JIS: shown as far as Windows-1252 holds them.
-      {"brother", "brother-5070dn-sjis.ppd", {{1021, "???2", "InputSlot=Tray2"}}},
+      // Japanese texts in Shift-JIS, which Windows-1252 cannot show: the keywords.
+      {"brother", "brother-5070dn-sjis.ppd", {{1021, "Tray2", "InputSlot=Tray2"}}},
       // Line ends CRLF.
       {"kyocera", "kyocera-fs600-crlf.ppd",
        {{1021, "Cassette 2", "InputSlot=PF16"}, {1020, "Envelope #10", "PageSize=Env10"}}},
@@ -427,6 +427,14 @@ TEST_F(CupsQueueTest, WarningsNameTheQueueAndPrintersOfDeletedQueuesGo) {
   std::string printers = Shell(kPsdriver + " printer list").out;
   EXPECT_FALSE(Has(printers, "gone\t")) << printers;
   EXPECT_TRUE(Has(printers, "ricoh\t")) << printers;
+}
+
+TEST_F(CupsQueueTest, ThePpdsCollateDefaultIsWhatTheSheetShows) {
+  AddQueue("oce", kRealWorld + "oce-ppc3093.ppd");  // *DefaultCollate: True
+  Outcome r = Edit("oce", "ok\n", "--dump");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "\ncollate=1\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "nothing changed for oce\n")) << r.out;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(OptionCodesTest, EveryOptionKeepsACodeOfItsOwnThatLeadsBackToIt) {
     EXPECT_STREQ(model::OptionKeywordWithCode(ppd.get(), c.feature, *c.table, c.code), c.keyword);
     const ppd::PpdOption* option = model::OptionWithCode(ppd.get(), c.feature, *c.table, c.code);
     ASSERT_NE(option, nullptr);
-    EXPECT_STREQ(model::OptionText(*ppd.get(), *option), c.text);
+    EXPECT_STREQ(ppd.get()->ShownText(option), c.text);
   }
   // Codes outside the tables lie above every table code.
   for (const model::CodeTable* table : {&model::InputSlotTable, &model::PaperSizeTable, &model::MediaTypeTable,
