@@ -103,9 +103,12 @@ std::string RewriteDefaults(const std::string& ppd, const std::map<std::string, 
         std::string key = line.substr(8, colon - 8);
         auto it = defaults.find(key);
         // The page region, imageable area and paper dimension of the
-        // default page follow the default page size.
-        if (it == defaults.end() && (key == "PageRegion" || key == "ImageableArea" || key == "PaperDimension"))
+        // default page follow the default page size (a custom size has no
+        // entries of its own there: they stay).
+        if (it == defaults.end() && (key == "PageRegion" || key == "ImageableArea" || key == "PaperDimension")) {
           it = defaults.find("PageSize");
+          if (it != defaults.end() && it->second.rfind("Custom.", 0) == 0) it = defaults.end();
+        }
         if (it != defaults.end()) line = "*Default" + key + ": " + it->second;
       }
     }
