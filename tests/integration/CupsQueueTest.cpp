@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -435,6 +436,24 @@ TEST_F(CupsQueueTest, ThePpdsCollateDefaultIsWhatTheSheetShows) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "\ncollate=1\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "nothing changed for oce\n")) << r.out;
+}
+
+// Korean and Chinese PPDs of the real-world corpus (too large to copy as
+// fixtures): their media types' translations are texts Windows-1252 cannot
+// show, which once came out as look-alike question marks that the
+// constraint walk confused, so OK alone changed the media type.
+TEST_F(CupsQueueTest, KoreanAndChinesePpdsStoreNothingOnOkAlone) {
+  const char* corpus = std::getenv("PSDLG_PPD_CORPUS");
+  if (!corpus) GTEST_SKIP() << "PSDLG_PPD_CORPUS is not set";
+  const std::string folder = std::string(corpus) + "/openprinting/KONICA_MINOLTA/";
+  if (!fs::exists(folder + "KOC451KX.ppd")) GTEST_SKIP() << "the corpus lacks " << folder << "KOC451KX.ppd";
+  for (const char* name : {"KOC451KX", "KOC451TCX", "KOC451SCX"}) {
+    SCOPED_TRACE(name);
+    AddQueue(name, folder + name + ".ppd");
+    Outcome r = Edit(name, "page \"Papier\"\npage \"Layout\"\nok\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, std::string("nothing changed for ") + name + "\n")) << r.out;
+  }
 }
 
 }  // namespace
