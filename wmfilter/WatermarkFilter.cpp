@@ -102,9 +102,14 @@ std::size_t PostScriptStart(std::string_view data) {
   if (pos < data.size() && data[pos] == '\x04') ++pos;
   // A printer job language header (universal exit, "@PJL" lines) before
   // the PostScript, as a PPD's JCL lines put it there.
+  constexpr std::string_view kUniversalExit = "\x1b%-12345X";
   for (;;) {
     std::string_view rest = data.substr(pos);
-    if (!StartsWith(rest, "\x1b%-12345X") && !StartsWith(rest, "@PJL")) break;
+    if (StartsWith(rest, kUniversalExit)) {
+      pos += kUniversalExit.size();
+      continue;
+    }
+    if (!StartsWith(rest, "@PJL")) break;
     std::size_t eol = rest.find('\n');
     if (eol == std::string_view::npos) return std::string_view::npos;
     pos += eol + 1;

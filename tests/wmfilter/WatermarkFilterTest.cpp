@@ -215,6 +215,8 @@ TEST(HookPositionTest, ThePostScriptMayFollowAPrinterJobLanguageHeader) {
       {"%!PS", true},
       {"\x04%!PS", true},
       {"\x1b%-12345X@PJL JOB\n@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS-Adobe-3.0\n", true},
+      {"\x1b%-12345X%!PS-Adobe-3.0\n", true},
+      {"\x1b%-12345X@PJL\r\n@PJL SET COPIES=2\r\n\x1b%-12345X%!PS", true},
       {"\x1b%-12345X@PJL JOB\n@PJL ENTER LANGUAGE = PCL\n\x1b" "E", false},
       {"%PDF-1.4", false},
       {"x%!PS", false},
