@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/InstallableOptions.h"
+#include "model/OptionCodes.h"
 
 namespace app {
 namespace {
@@ -33,10 +34,10 @@ bool OptionCombo::FillFromFeature(const ppd::PpdDatabase* database, const char* 
   int select = 0;
   for (; option; option = database->NextOption(option)) {
     const char* optionKeyword = database->Text(option->keyword);
-    const char* translation = database->Text(option->translation);
-    if (!optionKeyword || !translation) continue;  // options without a translation are not listed
-    std::int32_t optionCode = model::CodeTable::CodeOf(table, optionKeyword);
-    int index = list_.InsertString(-1, translation);
+    const char* text = database->ShownText(option);
+    if (!optionKeyword || !text) continue;
+    std::int32_t optionCode = model::OptionCode(database, keyword, table, optionKeyword);
+    int index = list_.InsertString(-1, text);
     if (index < 0) continue;
     list_.SetItemData(index, static_cast<std::uint32_t>(optionCode));
     if (optionCode == code) select = appended;
@@ -66,15 +67,8 @@ bool OptionCombo::SelectCode(std::int32_t code) {
 
 const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code) {
-  if (!database || !keyword) return nullptr;
-  const ppd::PpdOption* option = nullptr;
-  if (!database->FindOptions(keyword, &option)) return nullptr;
-  const char* name = model::CodeTable::NameOf(table, code);
-  if (!name) return nullptr;
-  for (; option; option = database->NextOption(option)) {
-    if (SameText(database->Text(option->keyword), name)) return database->Text(option->translation);
-  }
-  return nullptr;
+  const ppd::PpdOption* option = model::OptionWithCode(database, keyword, table, code);
+  return option ? database->ShownText(option) : nullptr;
 }
 
 void RemoveConstrainedChoices(const ppd::PpdDatabase* database, const char* keyword, const char* optionText,

@@ -27,9 +27,9 @@ class OptionCombo {
   void FillFromTable(const model::CodeTable& table, std::int32_t code);
 
   // False, with the list unchanged, without a database or without a feature
-  // `keyword`. Otherwise appends every option of the feature that has both a
-  // keyword and a translation: the translation as text, the table's code of
-  // the option keyword as item data (0 for keywords the table lacks). Then
+  // `keyword`. Otherwise appends every option of the feature that has a
+  // keyword: its translation as text (the keyword when it has none), its
+  // code (model/OptionCodes.h) as item data. Then
   // selects by index the last appended item whose code is `code`, counting
   // only the items this call appended (0 when none matches; a feature without
   // options leaves the list empty). True.
@@ -53,9 +53,9 @@ class OptionCombo {
 // True when a database is given and it has a feature `keyword`.
 bool HasFeature(const ppd::PpdDatabase* database, const char* keyword);
 
-// The translation of the first option of feature `keyword` whose keyword is
-// the table's text for `code`; null without a database, without such a
-// feature, when the table has no text for the code, or without such an option.
+// The text shown for the first option of feature `keyword` whose code
+// (model/OptionCodes.h) is `code`: its translation, else its keyword; null
+// without a database, without such a feature or without such an option.
 const char* FindOptionByCode(const ppd::PpdDatabase* database, const char* keyword, const model::CodeTable& table,
                              std::int32_t code);
 

@@ -29,6 +29,10 @@ struct CodeTable {
   const CodeTableRow* end() const { return rows + Size(); }
 };
 
+// paperSize: the custom paper size (PaperSizeTable's "Custom Paper"); its
+// width and height are in customWidth and customHeight.
+inline constexpr int32_t kCustomPaperSizeCode = 257;
+
 extern const CodeTable ResolutionTable;         // PPD keyword Resolution
 extern const CodeTable CustomColorTable;        // CustomColor
 extern const CodeTable RgbSourceTable;          // RGBSource

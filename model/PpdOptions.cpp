@@ -12,7 +12,7 @@ OptionLookup LookUpOption(const ppd::PpdDatabase* database, const char* feature,
   found.result = OptionLookup::kNotOffered;
   for (; option; option = database->NextOption(option)) {
     const char* optionKeyword = database->Text(option->keyword);
-    const char* translation = database->Text(option->translation);
+    const char* translation = database->ShownText(option);
     if (!optionKeyword || !translation) {
       if (skipUnnamed) continue;
       found.result = OptionLookup::kUnnamedOption;

@@ -2,6 +2,8 @@
 // and font defaults, then what the PPD's default options say.
 #include "model/SettingsReset.h"
 
+#include "model/OptionCodes.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -61,13 +63,13 @@ void StoreAll(SettingsRecord& record, const auto& values) {
   for (const FixedValue& v : values) Store(record, v.field, v.value);
 }
 
-// The code that `table` gives the keyword of the default option of feature
-// `keyword` (0 for a keyword the table lacks); nothing when the feature is
-// missing or has no default option.
+// The code of the default option of feature `keyword` (OptionCodes.h: a
+// code of its own for a keyword the table lacks); nothing when the feature
+// is missing or has no default option.
 std::optional<std::int32_t> DefaultCode(const ppd::PpdDatabase& database, const char* keyword, const CodeTable& table) {
   const ppd::PpdOption* option = database.DefaultOption(database.FindFeature(keyword));
   if (!option) return std::nullopt;
-  return CodeTable::CodeOf(table, database.Text(option->keyword));
+  return OptionCode(&database, keyword, table, database.Text(option->keyword));
 }
 
 void StorePpdDefaults(SettingsRecord& record, const ppd::PpdDatabase& database) {

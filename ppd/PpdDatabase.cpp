@@ -72,7 +72,7 @@ bool PpdDatabase::IndexOf(const char* keyword, const char* optionText, int* feat
     *featureIndex = fi;
     int oi = 0;
     for (const PpdOption* o = FirstOption(f); o; o = NextOption(o), ++oi) {
-      const char* t = Text(o->translation);
+      const char* t = ShownText(o);
       if (t && std::strcmp(t, optionText) == 0) {
         *optionIndex = oi;
         return true;
@@ -93,8 +93,14 @@ bool PpdDatabase::NameAt(int featureIndex, int optionIndex, const char** keyword
   if (optionIndex < 0) return true;
   const PpdOption* o = FirstOption(f);
   for (int i = 0; o && i < optionIndex; ++i) o = NextOption(o);
-  if (o) *optionText = Text(o->translation);
+  if (o) *optionText = ShownText(o);
   return true;
+}
+
+const char* PpdDatabase::ShownText(const PpdOption* option) const {
+  if (!option) return nullptr;
+  const char* translation = Text(option->translation);
+  return translation && *translation ? translation : Text(option->keyword);
 }
 
 bool PpdDatabase::NextConstraint(const char* keyword, const char* optionText,

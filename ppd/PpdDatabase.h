@@ -248,6 +248,11 @@ struct PpdDatabase {
   // The option at the feature's default index, null when the list is shorter.
   const PpdOption* DefaultOption(const PpdFeature* feature) const;
 
+  // What lists show for an option and what the constraint walk names it
+  // by: its translation, or its keyword when it has none (many real PPDs
+  // leave translations out). Null without a keyword.
+  const char* ShownText(const PpdOption* option) const;
+
   // Positions of the feature `keyword` in the feature list and of its option
   // whose translation is `optionText`. Both outputs start at -1; true only
   // when both were found.
@@ -261,10 +266,10 @@ struct PpdDatabase {
   bool NameAt(int featureIndex, int optionIndex, const char** keyword,
               const char** optionText) const;
 
-  // Walks the constraints against one choice (keyword, option translation).
+  // Walks the constraints against one choice (keyword, option ShownText).
   // Set *cursor to 0 before the first call; each call that returns true gives
-  // the other choice of one constraint entry: its keyword, and its option
-  // translation or null when the entry covers the whole keyword. There is one
+  // the other choice of one constraint entry: its keyword, and its option's
+  // ShownText or null when the entry covers the whole keyword. There is one
   // walk position per process: walks never nest, and cursor 0 restarts it.
   bool NextConstraint(const char* keyword, const char* optionText, const char** outKeyword,
                       const char** outOptionText, int* cursor) const;

@@ -1,9 +1,12 @@
 // Compile loop, finalising, packing into one block, relocation, release.
 #include "ppd/PpdImage.h"
 
+#include "ppd/DoubleByteText.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 
 #include "ppd/PpdCompiler.h"
@@ -375,11 +378,50 @@ PpdDatabase* PpdCompiler::Finalise(std::unique_ptr<model::PpdDatabase> db,
   return image;  // `db` is released here
 }
 
+namespace {
+
+// The translations of a PPD written in a double-byte encoding, as
+// Windows-1252 text (DoubleByteText.h). A translation that Windows-1252
+// cannot show whole is dropped, so that the option shows as its keyword:
+// texts of question marks would look alike, and the constraint walk, which
+// names options by their text, would confuse them. Strings may be shared;
+// each is rewritten once.
+void TranslationsToWindows1252(PpdDatabase* image) {
+  DoubleByte kind;
+  if (image->languageEncoding == 2)
+    kind = DoubleByte::ShiftJis;
+  else if (image->languageEncoding == 0 || image->languageEncoding == 5)  // None, Chinese, Korean, ...
+    kind = DoubleByte::Euc;
+  else
+    return;
+  auto* base = reinterpret_cast<char*>(image);
+  std::map<Offset, bool> rewritten;  // string -> a character became "?"
+  auto rewrite = [&](Offset& o) {
+    if (!o) return;
+    auto [it, fresh] = rewritten.emplace(o, false);
+    if (fresh) it->second = DoubleByteToWindows1252(base + o, kind);
+    if (it->second) o = 0;
+  };
+  for (Offset at = image->features; at;) {
+    auto* f = reinterpret_cast<PpdFeature*>(base + at);
+    rewrite(f->translation);
+    for (Offset oat = f->options; oat;) {
+      auto* o = reinterpret_cast<PpdOption*>(base + oat);
+      rewrite(o->translation);
+      oat = o->next;
+    }
+    at = f->next;
+  }
+}
+
+}  // namespace
+
 PpdDatabase* PpdCompiler::Build(const char* path, PpdCompileReport* report) {
   PpdDatabase* image = Finalise(Compile(path, report), report);
   if (image) {
     image->isImage = 1;
     PpdImage::Relocate(image);
+    TranslationsToWindows1252(image);
   }
   return image;
 }

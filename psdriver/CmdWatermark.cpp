@@ -24,15 +24,13 @@
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
 #include "psdriver/Ghostscript.h"
+#include "psdriver/WatermarkRecord.h"
 #include "wmrender/WatermarkJob.h"
 
 namespace psdriver {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Colours of the watermark colour codes 0 "Schwarz" .. 4 "Blau" (0x00BBGGRR).
-constexpr std::uint32_t kWatermarkColors[5] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000};
 
 struct Options {
   std::string printer;
@@ -132,23 +130,7 @@ bool JobFromRecord(const std::string& file, Options& o, wmrender::WatermarkJob& 
   SettingsRecord record;
   record.Load(storage.data());
   if (o.printer.empty()) o.printer = platform::text::Cp1252ToUtf8(record.GetText("printerName"));
-  job.SetText(record.GetText("watermarkText"));
-  job.SetFaceName(record.GetText("watermarkFont"));
-  std::int64_t style = record.GetInt("watermarkStyle");  // 1 bold, 2 italic, 3 both
-  job.SetBold(style == 1 || style == 3);
-  job.SetItalic(style == 2 || style == 3);
-  job.SetPointSize(static_cast<std::int32_t>(record.GetInt("watermarkSize")));
-  job.SetAngle(static_cast<std::int32_t>(record.GetInt("watermarkAngle") * 10));
-  job.SetOutlineMode(record.GetInt("watermarkOutline") != 0);
-  std::int64_t code = record.GetInt("watermarkColor");
-  std::uint32_t color = (code >= 0 && code < 5) ? kWatermarkColors[code] : 0;
-  if (code == 0) {
-    // Black is printed at the block's intensity: 100 black, 0 white.
-    std::int64_t intensity = std::min<std::int64_t>(100, record.GetInt("watermarkIntensity"));
-    std::uint32_t level = static_cast<std::uint32_t>(255 - 255 * intensity / 100);
-    color = level | (level << 8) | (level << 16);
-  }
-  job.SetColor(color);
+  wmrender::FillJob(WatermarkOfBlock(record), job);
   return true;
 }
 

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "model/InstallableOptions.h"
+#include "model/OptionCodes.h"
+#include "model/PpdDuplex.h"
 
 namespace psdriver {
 namespace {
@@ -95,6 +99,47 @@ const ppd::PpdOption* FindOption(const ppd::PpdDatabase* database, const char* f
   return nullptr;
 }
 
+// A custom page size as a PageSize value: "Custom.WIDTHxHEIGHT" with the
+// unit after the height (mm, cm, in, ft, m; points without one). The record
+// keeps millimetres.
+constexpr struct {
+  const char* suffix;
+  double millimetres;
+} kCustomUnits[] = {{"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"ft", 304.8}, {"m", 1000.0}, {"", 25.4 / 72.0}};
+
+bool ParseCustomSize(const std::string& value, float& width, float& height) {
+  constexpr std::string_view kPrefix = "Custom.";
+  if (value.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  const char* p = value.data() + kPrefix.size();
+  const char* end = value.data() + value.size();
+  double w = 0, h = 0;
+  auto [afterW, ecW] = std::from_chars(p, end, w);
+  if (ecW != std::errc() || afterW == end || *afterW != 'x') return false;
+  auto [afterH, ecH] = std::from_chars(afterW + 1, end, h);
+  if (ecH != std::errc()) return false;
+  const std::string_view unit(afterH, static_cast<std::size_t>(end - afterH));
+  for (const auto& u : kCustomUnits) {
+    if (unit != u.suffix) continue;
+    w *= u.millimetres;
+    h *= u.millimetres;
+    if (!(w > 0 && h > 0 && w < 1e5 && h < 1e5)) return false;
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+    return true;
+  }
+  return false;
+}
+
+std::string CustomSizeValue(float width, float height) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Custom.%.2fx%.2fmm", width, height);
+  return text;
+}
+
+bool HasCustomPageSize(const ppd::PpdDatabase* database) {
+  return database && database->Text(database->customPageSizeCode) != nullptr;
+}
+
 bool ParseCount(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
@@ -105,22 +150,42 @@ bool ParseCount(const std::string& text, int& value) {
 
 std::span<const QueueOptionMapping> QueueOptionMappings() { return kMappings; }
 
-// The PPD's Duplex feature says what the job option sides says; a queue
-// whose PPD has it reports its duplex default there, so it is read as well.
-// Changes are stored as sides, which the spooler turns back into Duplex.
-constexpr Pair kPpdDuplex[] = {{1, "None"}, {2, "DuplexNoTumble"}, {3, "DuplexTumble"}};
+std::string QueueOptionName(const QueueOptionMapping& m, const ppd::PpdDatabase* database) {
+  if (m.value == QueueValue::Sides)
+    if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) return duplex->feature;
+  return m.option;
+}
+
+bool StoredInPpd(const QueueOptionMapping& m, const ppd::PpdDatabase* database) {
+  return m.IsPpdOption() || (m.value == QueueValue::Sides && model::FindPpdDuplex(database));
+}
 
 void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, const ppd::PpdDatabase* database) {
+  const std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database);
+  int ppdDuplexMode = 0;
   for (const auto& [name, value] : options) {
-    if (name == "Duplex" && FindOption(database, "Duplex", value)) {
-      for (const Pair& p : kPpdDuplex)
-        if (value == p.value) record.SetInt("duplexMode", p.field);
+    // The PPD's duplex option decides over sides when a job has both, so
+    // it is taken after all others.
+    if (duplex && name == duplex->feature && FindOption(database, duplex->feature.c_str(), value))
+      if (int mode = model::DuplexModeOf(value)) ppdDuplexMode = mode;
+    // A PPD that declares Collate says with it whether copies are collated.
+    if (name == "Collate" && FindOption(database, "Collate", value)) {
+      if (value == "True") record.SetInt("collate", 1);
+      if (value == "False") record.SetInt("collate", 0);
     }
     for (const QueueOptionMapping& m : kMappings) {
       if (name != m.option) continue;
       if (m.value == QueueValue::PpdCode) {
+        float width = 0, height = 0;
+        if (std::strcmp(m.field, "paperSize") == 0 && HasCustomPageSize(database) &&
+            ParseCustomSize(value, width, height)) {
+          record.SetInt(m.field, model::kCustomPaperSizeCode);
+          record.SetFloat("customWidth", width);
+          record.SetFloat("customHeight", height);
+          continue;
+        }
         if (!FindOption(database, m.option, value)) continue;
-        int code = model::CodeTable::CodeOf(*m.table, value.c_str());
+        int code = model::OptionCode(database, m.option, *m.table, value.c_str());
         record.SetInt(m.field, code);
         if (std::strcmp(m.field, "resolutionCode") == 0) record.SetInt("resolutionDpi", SettingsRecord::DpiForCode(code));
       } else if (m.value == QueueValue::PpdBoolean && !FindOption(database, m.option, value)) {
@@ -134,23 +199,23 @@ void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, c
       }
     }
   }
+  if (ppdDuplexMode) record.SetInt("duplexMode", ppdDuplexMode);
 }
 
 bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record, const ppd::PpdDatabase* database,
                       std::string& value) {
   int field = static_cast<int>(record.GetInt(m.field));
   if (m.value == QueueValue::PpdCode) {
-    if (field <= 0) return false;
-    const ppd::PpdOption* option = nullptr;
-    if (!database || !database->FindOptions(m.option, &option)) return false;
-    for (; option; option = database->NextOption(option)) {
-      const char* keyword = database->Text(option->keyword);
-      if (keyword && model::CodeTable::CodeOf(*m.table, keyword) == field) {
-        value = keyword;
-        return true;
-      }
+    if (std::strcmp(m.field, "paperSize") == 0 && field == model::kCustomPaperSizeCode) {
+      float width = record.GetFloat("customWidth"), height = record.GetFloat("customHeight");
+      if (!HasCustomPageSize(database) || !(width > 0 && height > 0)) return false;
+      value = CustomSizeValue(width, height);
+      return true;
     }
-    return false;
+    const char* keyword = model::OptionKeywordWithCode(database, m.option, *m.table, field);
+    if (!keyword) return false;
+    value = keyword;
+    return true;
   }
   if (m.value == QueueValue::PpdBoolean) {
     for (const Pair& p : kPpdBooleans) {
@@ -160,6 +225,13 @@ bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record,
       }
     }
     return false;
+  }
+  if (m.value == QueueValue::Sides) {
+    if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) {
+      if (field < 1 || field > 3 || duplex->keywords[field - 1].empty()) return false;
+      value = duplex->keywords[field - 1];
+      return true;
+    }
   }
   if (m.value == QueueValue::Count) {
     if (field < 1 || field > 999) return false;
@@ -178,12 +250,13 @@ bool QueueOptionValue(const QueueOptionMapping& m, const SettingsRecord& record,
 QueueOptionList PpdDefaultOptions(const ppd::PpdDatabase* database) {
   QueueOptionList defaults;
   if (!database) return defaults;
-  std::vector<const char*> features;
+  std::vector<std::string> features;
   for (const QueueOptionMapping& m : kMappings)
     if (m.IsPpdOption()) features.push_back(m.option);
-  features.push_back("Duplex");
-  for (const char* name : features) {
-    const ppd::PpdFeature* feature = database->FindFeature(name);
+  if (std::optional<model::PpdDuplex> duplex = model::FindPpdDuplex(database)) features.push_back(duplex->feature.c_str());
+  features.push_back("Collate");
+  for (const std::string& name : features) {
+    const ppd::PpdFeature* feature = database->FindFeature(name.c_str());
     const ppd::PpdOption* option = feature ? database->DefaultOption(feature) : nullptr;
     const char* keyword = option ? database->Text(option->keyword) : nullptr;
     if (keyword) defaults.emplace_back(name, keyword);

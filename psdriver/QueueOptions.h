@@ -41,22 +41,34 @@ std::span<const QueueOptionMapping> QueueOptionMappings();
 
 using QueueOptionList = std::vector<std::pair<std::string, std::string>>;  // name, value
 
+// The option the queue reads the mapping's field from: the PPD's duplex
+// feature for duplexMode when the PPD has one, else the mapping's option.
+std::string QueueOptionName(const QueueOptionMapping& mapping, const ppd::PpdDatabase* database);
+// True when the option of QueueOptionName is a PPD feature (its server
+// default lives in the PPD).
+bool StoredInPpd(const QueueOptionMapping& mapping, const ppd::PpdDatabase* database);
+
 // Takes every option of `options` that has a field (later entries win):
 // PPD options only when `database` declares the feature and the option
-// (their code through the table; a keyword the table lacks gives 0), job
+// (their code as model/OptionCodes.h gives it; a custom page size
+// "Custom.WxH[unit]" as the custom paper with its size, when the PPD takes
+// custom sizes), the PPD's duplex option
+// (over sides, whatever the order) and Collate, job
 // options when their value is one the field can hold. resolutionDpi
 // follows resolutionCode. Options without a field are left alone.
 void ApplyQueueOptions(SettingsRecord& record, const QueueOptionList& options, const ppd::PpdDatabase* database);
 
 // The value `record` gives the option of `mapping`; false when the field's
-// value has no counterpart (a code no option of the PPD's feature has, a
-// code of 0 or below, booklet printing, a number out of range) or the PPD
-// lacks the feature or the option.
+// value has no counterpart (a code no option of the PPD's feature has,
+// booklet printing, a number out of range) or the PPD lacks the feature or
+// the option. Duplex is given as the PPD's duplex option when it has one,
+// the custom paper as "Custom.WxHmm" when the PPD takes custom sizes.
 bool QueueOptionValue(const QueueOptionMapping& mapping, const SettingsRecord& record,
                       const ppd::PpdDatabase* database, std::string& value);
 
 // The PPD's default options as queue options (feature keyword, default
-// option keyword) for the mapped features the database declares.
+// option keyword) for the mapped features, the duplex feature and Collate
+// when the database declares them.
 QueueOptionList PpdDefaultOptions(const ppd::PpdDatabase* database);
 
 }  // namespace psdriver

@@ -63,22 +63,28 @@ int WriteJob(const std::string& path, const WatermarkJob& job) {
 
 }  // namespace
 
-void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* console) {
+gdi::LogicalFont WatermarkFont(const WatermarkJob& job, std::int32_t verticalDpi) {
   const std::int32_t angle = NormalizeAngle(job.Angle());
-  const bool outline = job.OutlineMode() != 0;
-  const std::string text = job.Text();
-
   gdi::LogicalFont lf;
-  lf.height = Clamp32(-MulDiv(job.PointSize(), dc.DeviceCaps(gdi::DeviceCap::VerticalDpi), 72));
+  lf.height = Clamp32(-MulDiv(job.PointSize(), verticalDpi, 72));
   lf.width = 0;
   lf.escapement = angle;
   lf.orientation = angle;
   lf.weight = job.Bold() ? gdi::kWeightBold : gdi::kWeightNormal;
   lf.italic = job.Italic() ? 1 : 0;
   lf.charSet = gdi::kCharSetDefault;
-  lf.outPrecision = outline ? gdi::kOutPrecisionTrueTypeOnly : gdi::kOutPrecisionDefault;
+  lf.outPrecision = job.OutlineMode() != 0 ? gdi::kOutPrecisionTrueTypeOnly : gdi::kOutPrecisionDefault;
   lf.faceName = job.FaceName();
-  std::unique_ptr<gdi::Font> font = gdi::Font::Create(lf);
+  return lf;
+}
+
+void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* console, std::string* pageOperators) {
+  const std::int32_t angle = NormalizeAngle(job.Angle());
+  const bool outline = job.OutlineMode() != 0;
+  const std::string text = job.Text();
+
+  std::unique_ptr<gdi::Font> font =
+      gdi::Font::Create(WatermarkFont(job, dc.DeviceCaps(gdi::DeviceCap::VerticalDpi)));
   if (!font) {
     std::fputs(kFontMessage, console);
     std::fflush(console);
@@ -98,6 +104,7 @@ void RenderWatermark(gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* cons
   std::string exe = platform::shell::OwnExecutablePath();
   if (!platform::text::Utf8ToCp1252(exe, doc.documentName)) doc.documentName = exe;
   doc.outputFile = job.OutputFile();
+  doc.pageOperators = pageOperators;
   if (dc.StartDocument(doc) <= 0) {
     std::fprintf(stderr, "wmrender: %s\n", gdi::LastGdiError().c_str());
     dc.SelectFont(nullptr);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Font.h"
 #include "wmrender/WatermarkJob.h"
 
 namespace wmrender {
@@ -24,10 +26,17 @@ constexpr const char* kFontMessage = "  YIKES! Cannot create watermark font\n";
 // Runs the job in the file at `jobPath`. Messages go to `console`.
 int RunWatermarkJob(const std::string& jobPath, std::FILE* console);
 
+// The logical font the job's text is drawn with on a device of this
+// vertical resolution.
+platform::gdi::LogicalFont WatermarkFont(const WatermarkJob& job, std::int32_t verticalDpi);
+
 // Draws the job on a context whose printer is set up: measures the text,
 // stores the box in `job`, starts the document, sends the escape and starts
 // the page. Returns early (the document not started or without a page)
 // when the font or the document cannot be had; the caller ends both.
-void RenderWatermark(platform::gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* console);
+// With `pageOperators` the page's drawing operators go there instead of
+// the job's output file.
+void RenderWatermark(platform::gdi::PrinterContext& dc, WatermarkJob& job, std::FILE* console,
+                     std::string* pageOperators = nullptr);
 
 }  // namespace wmrender

@@ -1,10 +1,9 @@
 #include "pages/paper/AdvancedPaperDlg.h"
 
-
 #include "model/CodeTables.h"
+#include "model/OptionCodes.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "model/PpdOptions.h"
 #include "pages/paper/PaperCodes.h"
 #include "platform/ui/Ui.h"
 #include "resources/Dialogs.h"
@@ -52,11 +51,18 @@ const ui::MessageMap* CAdvancedPaperDlg::GetMessageMap() const {
 }
 
 bool CAdvancedPaperDlg::CurrentPaperText(std::string& text) const {
-  const char* name = CodeTable::NameOf(model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
-  const model::OptionLookup found = model::LookUpOption(context_.database, "PageSize", name);
-  if (found.result == model::OptionLookup::kNoFeature || found.result == model::OptionLookup::kUnnamedOption)
-    return false;
-  text = found.translation;  // the last option when none matches
+  const ppd::PpdDatabase* db = context_.database;
+  const ppd::PpdOption* option = nullptr;
+  if (!db || !db->FindOptions("PageSize", &option) || !option) return false;
+  const ppd::PpdOption* current =
+      model::OptionWithCode(db, "PageSize", model::PaperSizeTable, static_cast<int>(context_.record.GetInt("paperSize")));
+  if (!current) {  // the last option when none matches
+    while (db->NextOption(option)) option = db->NextOption(option);
+    current = option;
+  }
+  const char* shown = db->ShownText(current);
+  if (!shown) return false;
+  text = shown;
   return true;
 }
 

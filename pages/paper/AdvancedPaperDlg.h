@@ -25,9 +25,9 @@ class CAdvancedPaperDlg : public pages::DriverDialog {
   void OnLastClicked();
   // Enables a tray list while its box is ticked.
   void FollowBox(int box, int list);
-  // The translation of the current paper option; false when the PPD has no
-  // PageSize feature or the walk meets an option without keyword or
-  // translation before it (the lists then stay empty).
+  // The text shown for the current paper option (the last option when none
+  // has the record's code); false when the PPD has no PageSize feature (the
+  // lists then stay empty).
   bool CurrentPaperText(std::string& text) const;
 
 };

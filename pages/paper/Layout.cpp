@@ -3,7 +3,8 @@
 
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "model/PpdOptions.h"
+#include "model/OptionCodes.h"
+#include "model/PpdDuplex.h"
 #include "pages/paper/LayoutPreview.h"
 #include "resources/Dialogs.h"
 #include "resources/ids/Layout.h"
@@ -51,9 +52,9 @@ bool CLayout::OnInitDialog() {
       for (int id : {kStaple, kOffsetStacking, kStapleGroup})
         if (ui::Control* c = GetDlgItem(id)) c->ShowWindow(false);
     }
-    // A printer with a Duplex feature but no installable duplex unit has the
-    // unit built in.
-    if (!app::HasFeature(db, "Optionalduplexer") && app::HasFeature(db, "Duplex"))
+    // A printer with a duplex feature (Duplex or a maker's own) but no
+    // installable duplex unit has the unit built in.
+    if (!app::HasFeature(db, "Optionalduplexer") && model::FindPpdDuplex(db))
       SetField("optionalDuplexer", 1);
   }
   UpdatePreview();
@@ -61,9 +62,11 @@ bool CLayout::OnInitDialog() {
 }
 
 bool CLayout::CurrentOptionText(const char* feature, const CodeTable& table, int code, std::string& text) const {
-  const model::OptionLookup found = model::LookUpOption(context_.database, feature, CodeTable::NameOf(table, code));
-  text = found.result == model::OptionLookup::kFound ? found.translation : "";
-  return found.result != model::OptionLookup::kUnnamedOption;
+  text.clear();
+  const ppd::PpdDatabase* db = context_.database;
+  if (const ppd::PpdOption* option = model::OptionWithCode(db, feature, table, code))
+    if (const char* shown = db->ShownText(option)) text = shown;
+  return true;
 }
 
 bool CLayout::OnSetActive() {
@@ -133,7 +136,7 @@ bool CLayout::OnSetActive() {
 
   for (int id : {kSimplex, kLongEdge, kShortEdge}) Enable(id, true);
   auto forceOnConstraint = [&](const char* keyword, const std::string& optionText) {
-    if (model::ConstraintNames(db, keyword, optionText.c_str(), "Duplex")) ForceSimplex();
+    if (model::ConstraintRulesOutDuplex(db, keyword, optionText)) ForceSimplex();
   };
   forceOnConstraint("PageSize", paperText);
   if (!CurrentOptionText("MediaType", model::MediaTypeTable, Field("mediaType"), mediaText))

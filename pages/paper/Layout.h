@@ -33,10 +33,9 @@ class CLayout : public pages::DriverPage {
   void OnStapleClosed();
   void OnOffsetStackingClicked();
 
-  // The translation of the option of `feature` whose keyword is the table's
-  // text for `code`. False when the walk reaches an option without keyword
-  // or translation before the match: the rebuild then stops. No match
-  // leaves `text` empty.
+  // The text shown for the option of `feature` whose code is `code`
+  // (model/OptionCodes.h): its translation, else its keyword. No match
+  // leaves `text` empty. Always true.
   bool CurrentOptionText(const char* feature, const model::CodeTable& table, int code, std::string& text) const;
   // One-sided printing forced: simplex, the two-sided buttons disabled, no booklet.
   void ForceSimplex();

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "model/CodeTables.h"
+#include "model/PpdDuplex.h"
+#include "model/OptionCodes.h"
 #include "app/HelpIds.h"
 #include "app/OptionCombo.h"
-#include "model/PpdOptions.h"
 #include "pages/paper/AdvancedPaperDlg.h"
 #include "pages/paper/CustomPaperDlg.h"
 #include "pages/paper/CustomSize.h"
@@ -107,10 +108,10 @@ void CPaper::OnSizeChosen() {
       int last = 0;
       for (; option; option = db->NextOption(option)) {
         const char* keyword = db->Text(option->keyword);
-        const char* translation = db->Text(option->translation);
-        if (!keyword || !translation) continue;
+        const char* text = db->ShownText(option);
+        if (!keyword || !text) continue;
         if (CodeTable::CodeOf(model::InputSlotTable, keyword) != kMultipurpose) continue;
-        last = sources.AddString(translation);
+        last = sources.AddString(text);
         sources.SetItemData(last, kMultipurpose);
       }
       sources.SetCurSel(last);
@@ -180,7 +181,7 @@ void CPaper::OnBinChosen() {
 }
 
 void CPaper::ForceSimplexOnConstraint(const char* keyword, const std::string& optionText) {
-  if (model::ConstraintNames(context_.database, keyword, optionText.c_str(), "Duplex"))
+  if (model::ConstraintRulesOutDuplex(context_.database, keyword, optionText))
     context_.record.SetInt("duplexMode", kOneSided);
 }
 

@@ -103,9 +103,14 @@ void PrinterContext::Emit(std::string_view text) {
 }
 
 int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
-  if (file_) {
+  if (InDocument()) {
     SetLastGdiError("a document is already running");
     return 0;
+  }
+  if (info.pageOperators) {
+    capture_ = info.pageOperators;
+    pages_ = 0;
+    return 1;
   }
   if (info.outputFile.empty()) {
     SetLastGdiError("no output file for printer '" + settings_.deviceName + "'");
@@ -127,7 +132,7 @@ int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
   if (const PaperInfo* paper = printer_->FindPaper(settings_.paperSize))
     header += "%%DocumentMedia: " + DscText(paper->keyword) + " " + Num(wPt) + " " + Num(hPt) + " 0 () ()\n";
   header += "%%DocumentData: Clean7Bit\n%%LanguageLevel: 2\n%%Pages: (atend)\n%%EndComments\n";
-  header += "%%BeginProlog\n/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def\n%%EndProlog\n";
+  header += "%%BeginProlog\n" + std::string(kPageProcedures) + "\n%%EndProlog\n";
   header += "%%BeginSetup\n<< /PageSize [" + Num(wPt) + " " + Num(hPt) + "] >> setpagedevice\n%%EndSetup\n";
   header += "%Resolution: " + Int(dpiX_) + " " + Int(dpiY_) + "\n";
   Emit(header);
@@ -135,8 +140,12 @@ int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
 }
 
 int32_t PrinterContext::EndDocument() {
-  if (!file_) return 0;
+  if (!InDocument()) return 0;
   if (inPage_) EndPage();
+  if (capture_) {
+    capture_ = nullptr;
+    return 1;
+  }
   Emit("%%Trailer\n%%Pages: " + Int(pages_) + "\n%%EOF\n");
   bool ok = std::ferror(file_) == 0;
   ok = std::fclose(file_) == 0 && ok;
@@ -146,7 +155,7 @@ int32_t PrinterContext::EndDocument() {
 }
 
 int32_t PrinterContext::StartPage() {
-  if (!file_ || inPage_) return 0;
+  if (!InDocument() || inPage_) return 0;
   inPage_ = true;
   ++pages_;
   page_.clear();
@@ -156,9 +165,14 @@ int32_t PrinterContext::StartPage() {
 }
 
 int32_t PrinterContext::EndPage() {
-  if (!file_ || !inPage_) return 0;
+  if (!InDocument() || !inPage_) return 0;
   FlushStroke();
   inPage_ = false;
+  if (capture_) {
+    capture_->append(page_);
+    page_.clear();
+    return 1;
+  }
   double hPt = pageHeight_ * 72.0 / dpiY_;
   std::string head = "%%Page: " + Int(pages_) + " " + Int(pages_) + "\nsave\n";
   // Device units with the origin top-left and y down.
@@ -171,7 +185,7 @@ int32_t PrinterContext::EndPage() {
 }
 
 int32_t PrinterContext::Escape(int32_t code, const void* data, size_t size) {
-  if (!file_) return kEscapeFailed;
+  if (!InDocument()) return kEscapeFailed;
   static const char kHex[] = "0123456789abcdef";
   std::string line = "%Escape: " + Int(code) + " ";
   const auto* bytes = static_cast<const unsigned char*>(data);

@@ -51,7 +51,17 @@ constexpr int32_t kEscapeFailed = -1;
 struct DocumentInfo {
   std::string documentName;  // Windows-1252
   std::string outputFile;    // Windows-1252 path; the document is written here
+  // When set, no file is written: each page's drawing operators (device
+  // units, origin top-left, y down, using the procedures of
+  // kPageProcedures) are appended here instead, for a caller that places
+  // the drawing into a PostScript document of its own.
+  std::string* pageOperators = nullptr;
 };
+
+// The procedures the drawing operators use (defined in every document's
+// prolog).
+inline constexpr std::string_view kPageProcedures =
+    "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def";
 
 class PrinterContext {
  public:
@@ -115,7 +125,10 @@ class PrinterContext {
   int32_t dpiX_ = 0;
   int32_t dpiY_ = 0;
 
+  bool InDocument() const { return file_ != nullptr || capture_ != nullptr; }
+
   std::FILE* file_ = nullptr;
+  std::string* capture_ = nullptr;  // DocumentInfo::pageOperators of the running document
   bool inPage_ = false;
   int32_t pages_ = 0;
   std::string page_;        // the current page's drawing operators

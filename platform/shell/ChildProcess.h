@@ -52,8 +52,10 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
                 std::string* error = nullptr);
 
 // RunProgram with the program's standard output written to the file
-// `stdoutPath` (created or truncated), for a caller that reads it afterwards.
+// `stdoutPath` (created or truncated), for a caller that reads it afterwards;
+// with a `stderrPath`, its standard error goes to that file the same way.
 bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdoutPath, int* exitCode, std::string* error = nullptr);
+                      const std::string& stdoutPath, int* exitCode, std::string* error = nullptr,
+                      const std::string& stderrPath = "");
 
 }  // namespace platform::shell

@@ -89,10 +89,10 @@ bool IsExecutableFile(const std::string& path) {
 
 namespace {
 
-// Runs `program` to its end; with `stdoutPath`, its standard output goes
-// to that file (created or truncated, mode 0600).
+// Runs `program` to its end; with `stdoutPath` (`stderrPath`), its
+// standard output (error) goes to that file (created or truncated, mode 0600).
 bool Run(const std::string& program, const std::vector<std::string>& args, const std::string* stdoutPath,
-         int* exitCode, std::string* error) {
+         int* exitCode, std::string* error, const std::string* stderrPath = nullptr) {
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
@@ -104,6 +104,9 @@ bool Run(const std::string& program, const std::vector<std::string>& args, const
   ::posix_spawn_file_actions_init(&actions);
   if (stdoutPath)
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+  if (stderrPath)
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                        0600);
   int rc = program.find('/') != std::string::npos
                ? ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
@@ -135,8 +138,9 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 }
 
 bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdoutPath, int* exitCode, std::string* error) {
-  return Run(program, args, &stdoutPath, exitCode, error);
+                      const std::string& stdoutPath, int* exitCode, std::string* error,
+                      const std::string& stderrPath) {
+  return Run(program, args, &stdoutPath, exitCode, error, stderrPath.empty() ? nullptr : &stderrPath);
 }
 
 }  // namespace platform::shell

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/spooler/Spooler.h"
 
@@ -22,11 +24,12 @@ namespace {
 // costs every start of psdriver some 20 ms, and most commands never talk to
 // a print server.
 #define PSDLG_CUPS_FUNCTIONS(X)                                                                              \
-  X(cupsAddDest) X(cupsAddOption) X(cupsDoFileRequest) X(cupsEncodeOptions2) X(cupsEncryption)               \
-  X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDest) X(cupsGetDests2) X(cupsGetFd) X(cupsGetNamedDest)       \
-  X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsServer) X(cupsSetDests2) X(cupsTempFd)      \
-  X(cupsUser) X(httpAssembleURIf) X(httpClose) X(httpConnect2) X(httpStatus) X(ippAddString) X(ippDelete)    \
-  X(ippNewRequest) X(ippPort)
+  X(cupsAddDest) X(cupsAddOption) X(cupsDoFileRequest) X(cupsDoRequest) X(cupsEncodeOptions2)                \
+  X(cupsEncryption) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDest) X(cupsGetDests2) X(cupsGetFd)         \
+  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsRemoveOption)           \
+  X(cupsServer) X(cupsSetDests2) X(cupsTempFd) X(cupsUser) X(httpAssembleURIf) X(httpClose) X(httpConnect2)  \
+  X(httpStatus) X(ippAddOutOfBand) X(ippAddString) X(ippAttributeString) X(ippDelete) X(ippFirstAttribute)   \
+  X(ippGetInteger) X(ippGetName) X(ippGetValueTag) X(ippNewRequest) X(ippNextAttribute) X(ippPort)
 
 struct CupsLibrary {
 #define PSDLG_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -115,15 +118,10 @@ cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) 
   return dest;
 }
 
-// The resource path of a queue's PPD file on the server.
-std::string PpdResource(const std::string& queue) {
-  char escaped[1024];
-  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, escaped, sizeof escaped, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s.ppd", queue.c_str());
-  // Only the path part is sent: cut "ipp://localhost".
-  const char* path = std::strstr(escaped, "/printers/");
-  return path ? path : "/printers/" + queue + ".ppd";
-}
+// The resource path of a queue's PPD file on the server. It goes out as it
+// stands: libcups escapes the request line itself, so a name with "%" or
+// non-ASCII characters must not be escaped here as well.
+std::string PpdResource(const std::string& queue) { return "/printers/" + queue + ".ppd"; }
 
 Result FetchPpdOver(http_t* http, const std::string& queue, const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -152,6 +150,13 @@ std::string RewriteDefaults(const std::string& ppd, const std::map<std::string, 
       if (colon != std::string::npos) {
         std::string key = line.substr(8, colon - 8);
         auto it = defaults.find(key);
+        // The page region, imageable area and paper dimension of the
+        // default page follow the default page size (a custom size has no
+        // entries of its own there: they stay).
+        if (it == defaults.end() && (key == "PageRegion" || key == "ImageableArea" || key == "PaperDimension")) {
+          it = defaults.find("PageSize");
+          if (it != defaults.end() && it->second.rfind("Custom.", 0) == 0) it = defaults.end();
+        }
         if (it != defaults.end()) line = "*Default" + key + ": " + it->second;
       }
     }
@@ -167,6 +172,56 @@ std::string PrinterUri(const std::string& queue) {
   Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                    queue.c_str());
   return uri;
+}
+
+// One add-modify-printer request: job-template defaults set and deleted,
+// and the PPD file sent along when `ppdPath` names one.
+Result ModifyPrinter(http_t* http, const std::string& queue, const std::vector<std::pair<std::string, std::string>>& set,
+                     const std::vector<std::string>& deleted, const std::string& ppdPath, const std::string& what) {
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+  std::string uri = PrinterUri(queue);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  cups_option_t* encoded = nullptr;
+  int encodedCount = 0;
+  for (const auto& [name, value] : set)
+    encodedCount = Cups().cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
+  if (encodedCount > 0) Cups().cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
+  Cups().cupsFreeOptions(encodedCount, encoded);
+  for (const std::string& name : deleted) Cups().ippAddOutOfBand(request, IPP_TAG_PRINTER, IPP_TAG_DELETEATTR, name.c_str());
+  ipp_t* response = Cups().cupsDoFileRequest(http, request, "/admin/", ppdPath.empty() ? nullptr : ppdPath.c_str());
+  Cups().ippDelete(response);
+  if (Cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError(what);
+  return {};
+}
+
+// The PPD text with `line` added at its end (once) or every copy of it
+// removed; every other byte stays as it was.
+std::string WithLine(const std::string& ppd, const std::string& line, bool present) {
+  std::string out;
+  bool found = false;
+  std::size_t pos = 0;
+  while (pos < ppd.size()) {
+    std::size_t eol = ppd.find('\n', pos);
+    std::size_t next = eol == std::string::npos ? ppd.size() : eol + 1;
+    std::string_view text(ppd.data() + pos, (eol == std::string::npos ? ppd.size() : eol) - pos);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text == line) {
+      found = true;
+      if (!present) {
+        pos = next;
+        continue;
+      }
+    }
+    out.append(ppd, pos, next - pos);
+    pos = next;
+  }
+  if (present && !found) {
+    const char* newline = ppd.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    if (!out.empty() && out.back() != '\n') out += newline;
+    out += line + newline;
+  }
+  return out;
 }
 
 }  // namespace
@@ -218,7 +273,46 @@ Result QueueDefaults(const std::string& queue, Options& options) {
   return {};
 }
 
-Result StoreUserDefaults(const std::string& queue, const Options& options) {
+Result ServerDefaults(const std::string& queue, Options& options) {
+  options.clear();
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  Cups().cupsFreeDests(1, probe);
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  std::string uri = PrinterUri(queue);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  ipp_t* response = Cups().cupsDoRequest(http.get(), request, "/");
+  if (!response || Cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    Cups().ippDelete(response);
+    return FromIppError("reading the defaults of " + queue);
+  }
+  // Each "NAME-default" attribute is the default of job option NAME;
+  // enumerations go by number, as job options name them.
+  for (ipp_attribute_t* a = Cups().ippFirstAttribute(response); a; a = Cups().ippNextAttribute(response)) {
+    const char* name = Cups().ippGetName(a);
+    std::string_view n = name ? name : "";
+    constexpr std::string_view kSuffix = "-default";
+    if (n.size() <= kSuffix.size() || n.substr(n.size() - kSuffix.size()) != kSuffix) continue;
+    if (Cups().ippGetValueTag(a) == IPP_TAG_NOVALUE || Cups().ippGetValueTag(a) == IPP_TAG_BEGIN_COLLECTION) continue;
+    std::string value;
+    if (Cups().ippGetValueTag(a) == IPP_TAG_ENUM || Cups().ippGetValueTag(a) == IPP_TAG_INTEGER) {
+      value = std::to_string(Cups().ippGetInteger(a, 0));
+    } else {
+      char text[2048];
+      Cups().ippAttributeString(a, text, sizeof text);
+      value = text;
+    }
+    options.emplace_back(std::string(n.substr(0, n.size() - kSuffix.size())), value);
+  }
+  Cups().ippDelete(response);
+  return {};
+}
+
+Result StoreUserDefaults(const std::string& queue, const Options& options, const std::vector<std::string>& removed) {
   Result result;
   Http http = Connect(result);
   if (!http) return result;
@@ -235,6 +329,8 @@ Result StoreUserDefaults(const std::string& queue, const Options& options) {
     count = Cups().cupsAddDest(queue.c_str(), nullptr, count, &dests);
     dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
   }
+  for (const std::string& name : removed)
+    dest->num_options = Cups().cupsRemoveOption(name.c_str(), dest->num_options, &dest->options);
   for (const auto& [name, value] : options)
     dest->num_options = Cups().cupsAddOption(name.c_str(), value.c_str(), dest->num_options, &dest->options);
   int saved = Cups().cupsSetDests2(http.get(), count, dests);
@@ -244,7 +340,7 @@ Result StoreUserDefaults(const std::string& queue, const Options& options) {
 }
 
 Result StoreServerDefaults(const std::string& queue, const Options& options,
-                           const std::vector<std::string>& ppdKeywords) {
+                           const std::vector<std::string>& ppdKeywords, const std::vector<std::string>& removed) {
   Result result;
   Http http = Connect(result);
   if (!http) return result;
@@ -304,20 +400,86 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
     }
   }
 
-  ipp_t* request = Cups().ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-  std::string uri = PrinterUri(queue);
-  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
-  cups_option_t* encoded = nullptr;
-  int encodedCount = 0;
-  for (const auto& [name, value] : jobDefaults)
-    encodedCount = Cups().cupsAddOption(name.c_str(), value.c_str(), encodedCount, &encoded);
-  if (encodedCount > 0) Cups().cupsEncodeOptions2(request, encodedCount, encoded, IPP_TAG_PRINTER);
-  Cups().cupsFreeOptions(encodedCount, encoded);
-  ipp_t* response = Cups().cupsDoFileRequest(http.get(), request, "/admin/", *tempPath ? tempPath : nullptr);
+  std::vector<std::string> deleted;
+  for (const std::string& name : removed) deleted.push_back(name + "-default");
+  Result sent = ModifyPrinter(http.get(), queue, jobDefaults, deleted, tempPath, "changing the defaults of " + queue);
   if (*tempPath) ::unlink(tempPath);
-  Cups().ippDelete(response);
-  if (Cups().cupsLastError() > IPP_STATUS_OK_CONFLICTING) return FromIppError("changing the defaults of " + queue);
+  return sent;
+}
+
+Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  Cups().cupsFreeDests(1, probe);
+  cups_dest_t* dests = nullptr;
+  int count = Cups().cupsGetDests2(http.get(), &dests);
+  cups_dest_t* dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
+  int saved = 0;
+  if (dest) {
+    for (const std::string& name : names)
+      dest->num_options = Cups().cupsRemoveOption(name.c_str(), dest->num_options, &dest->options);
+    saved = Cups().cupsSetDests2(http.get(), count, dests);
+  }
+  Cups().cupsFreeDests(count, dests);
+  if (saved != 0) return {Status::Failed, "cannot save the user's options file for " + queue};
+  return {};
+}
+
+Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names) {
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  Cups().cupsFreeDests(1, probe);
+  std::vector<std::string> deleted;
+  for (const std::string& name : names) deleted.push_back(name + "-default");
+  return ModifyPrinter(http.get(), queue, {}, deleted, "", "changing the defaults of " + queue);
+}
+
+Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed) {
+  changed = false;
+  Result result;
+  Http http = Connect(result);
+  if (!http) return result;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return result;
+  Cups().cupsFreeDests(1, probe);
+
+  char tempPath[1024] = "";
+  int fd = Cups().cupsTempFd(tempPath, sizeof tempPath);
+  if (fd < 0) return {Status::Failed, "cannot create a temporary file for the PPD of " + queue};
+  ::close(fd);
+  Result fetched = FetchPpdOver(http.get(), queue, tempPath);
+  if (!fetched.Ok()) {
+    ::unlink(tempPath);
+    return fetched;
+  }
+  std::string text;
+  {
+    std::ifstream in(tempPath, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string rewritten = WithLine(text, line, present);
+  if (rewritten == text) {
+    ::unlink(tempPath);
+    return {};
+  }
+  {
+    std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
+    out << rewritten;
+    if (!out.flush()) {
+      ::unlink(tempPath);
+      return {Status::Failed, "cannot write a temporary copy of the PPD of " + queue};
+    }
+  }
+  Result sent = ModifyPrinter(http.get(), queue, {}, {}, tempPath, "changing the PPD of " + queue);
+  ::unlink(tempPath);
+  if (!sent.Ok()) return sent;
+  changed = true;
   return {};
 }
 

@@ -50,16 +50,40 @@ Result FetchPpd(const std::string& queue, const std::string& path);
 // of the same name wins). PPD option defaults are in the PPD itself.
 Result QueueDefaults(const std::string& queue, Options& options);
 
+// The queue's defaults on the server alone, without the user's own options:
+// what every user's jobs get unless they set something else.
+Result ServerDefaults(const std::string& queue, Options& options);
+
 // Adds `options` to the user's own options of `queue` (replacing options of
-// the same name, keeping the others) and saves the user's options file.
-Result StoreUserDefaults(const std::string& queue, const Options& options);
+// the same name, keeping the others), removes the options named in
+// `removed` (stale options that would contradict the new ones) and saves
+// the user's options file.
+Result StoreUserDefaults(const std::string& queue, const Options& options,
+                         const std::vector<std::string>& removed = {});
 
 // Makes `options` the queue's defaults on the server: options that the PPD
 // declares change the PPD's defaults (the queue's PPD is fetched, its
 // "*Default" lines rewritten and sent back with the change), the others are
 // sent as the queue's job-template defaults ("NAME-default").
-// `ppdKeywords` lists the option names that are PPD features.
+// `ppdKeywords` lists the option names that are PPD features. A new
+// PageSize default moves PageRegion, ImageableArea and PaperDimension along
+// with it, as the server's own tools do. The job-template defaults of the
+// options named in `removed` are deleted in the same request.
 Result StoreServerDefaults(const std::string& queue, const Options& options,
-                           const std::vector<std::string>& ppdKeywords);
+                           const std::vector<std::string>& ppdKeywords,
+                           const std::vector<std::string>& removed = {});
+
+// Removes the named options from the user's own options of `queue`.
+Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names);
+
+// Removes the queue's job-template defaults ("NAME-default") of the named
+// options on the server.
+Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names);
+
+// Adds `line` at the end of the queue's PPD on the server (`present`) or
+// removes every copy of it; every other line of the PPD stays as it was.
+// `changed` says whether the server's PPD was changed (false when it
+// already was as asked).
+Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed);
 
 }  // namespace platform::spooler

@@ -64,10 +64,11 @@ TEST_F(OptionComboTest, FillFromTableSelectsTheLastRowWithTheCode) {
 
 TEST_F(OptionComboTest, FillFromFeatureListsTranslatedOptionsWithTheirCodes) {
   ASSERT_TRUE(combo_.FillFromFeature(db(), "PageSize", PaperSizeTable, 9));
-  // "NoText" has no translation and is left out; Oficio is not in the table: 0.
-  EXPECT_EQ(Texts(list_), (std::vector<std::string>{"Letter", "A5", "A4", "Oficio"}));
-  EXPECT_EQ(Codes(list_), (std::vector<std::int32_t>{1, 11, 9, 0}));
-  EXPECT_EQ(combo_.GetCurSel(), 2);  // A4 at its place among the listed options
+  // "NoText" has no translation and is listed under its keyword; it and
+  // Oficio are not in the table: codes of their own, in PPD order.
+  EXPECT_EQ(Texts(list_), (std::vector<std::string>{"Letter", "NoText", "A5", "A4", "Oficio"}));
+  EXPECT_EQ(Codes(list_), (std::vector<std::int32_t>{1, 1000, 11, 9, 1001}));
+  EXPECT_EQ(combo_.GetCurSel(), 3);  // A4 at its place among the listed options
   EXPECT_EQ(combo_.SelectedCode(), 9);
 
   list_.ResetContent();
@@ -118,7 +119,11 @@ TEST_F(OptionComboTest, FindOptionByCode) {
     const char* text;  // null: none
   } cases[] = {
       {db(), "PageSize", &PaperSizeTable, 11, "A5"},
-      {db(), "InputSlot", &InputSlotTable, 258, nullptr},  // the first text of 258 is "Optional", not offered
+      // The first text of 258 is "Optional", which the PPD lacks; OptionalBin
+      // has the code too, as its list item does.
+      {db(), "InputSlot", &InputSlotTable, 258, "Zusatzfach"},
+      {db(), "PageSize", &PaperSizeTable, 1000, "NoText"},  // outside the table, no translation: the keyword
+      {db(), "PageSize", &PaperSizeTable, 1001, "Oficio"},
       {db(), "InputSlot", &InputSlotTable, 2, "Unteres Fach"},
       {db(), "PageSize", &PaperSizeTable, 69, nullptr},         // no text for the code
       {db(), "PageSize", &PaperSizeTable, 70, nullptr},         // no such option

@@ -43,9 +43,17 @@ TEST(PackageInstallTest, ThePackageInstallsAndRunsTheHeadlessDemo) {
   for (const std::string& file : {bin + "/psdlg", bin + "/wmrender", bin + "/psdriver", data + "/psdlg.html",
                                   data + "/examples/KVXCL24.ppd", data + "/examples/KVXML16.ppd",
                                   data + "/examples/DEMO.reg", data + "/examples/demo-setup.sh",
-                                  data + "/examples/demo.script"}) {
+                                  data + "/examples/demo.script", root + "/usr/lib/cups/filter/psdlg-watermark-filter",
+                                  root + "/usr/share/man/man1/psdriver.1", root + "/usr/share/man/man1/psdlg.1",
+                                  root + "/usr/share/man/man1/wmrender.1",
+                                  root + "/usr/share/man/man8/psdlg-watermark-filter.8",
+                                  root + "/usr/share/doc/psdlg/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
   }
+  // The filter from the package passes a job without watermark options on.
+  Outcome filtered = Shell("echo '%!PS' | " + Quote(root + "/usr/lib/cups/filter/psdlg-watermark-filter") + " 1 u t 1 ''");
+  EXPECT_EQ(filtered.status, 0);
+  EXPECT_EQ(filtered.out, "%!PS\n");
 
   // One version: the package's is the one psdriver reports.
   Outcome version = Shell("dpkg-deb -f " + Quote(deb) + " Version");

@@ -70,10 +70,9 @@ TEST_F(PpdOptionsTest, LookUpOptionSaysWhatItFound) {
       {"an offered option", ppd.get(), "Resolution", "600dpi", OptionLookup::kFound, "600 dpi"},
       {"a keyword compared exactly", ppd.get(), "MiserMode", "true", OptionLookup::kNotOffered, "Aus"},
       {"not offered: the last option's text", ppd.get(), "MiserMode", "Maybe", OptionLookup::kNotOffered, "Aus"},
-      {"an option without translation cannot be named", ppd.get(), "Resolution", "2400dpi",
-       OptionLookup::kUnnamedOption, nullptr},
-      {"an unnamed option ends the walk", ppd.get(), "Resolution", "4800dpi", OptionLookup::kUnnamedOption,
-       nullptr},
+      {"an option without translation goes by its keyword", ppd.get(), "Resolution", "2400dpi",
+       OptionLookup::kFound, "2400dpi"},
+      {"and the walk goes on past it", ppd.get(), "Resolution", "4800dpi", OptionLookup::kFound, "4800 dpi"},
       {"no keyword at all", ppd.get(), "MiserMode", nullptr, OptionLookup::kNotOffered, "Aus"},
   };
   for (const Case& c : cases) {
@@ -84,10 +83,6 @@ TEST_F(PpdOptionsTest, LookUpOptionSaysWhatItFound) {
     else
       EXPECT_EQ(found.translation, nullptr) << c.what;
   }
-  // Passing over unnamed options reaches the ones behind them.
-  const OptionLookup skipped = model::LookUpOption(ppd.get(), "Resolution", "4800dpi", /*skipUnnamed=*/true);
-  EXPECT_EQ(skipped.result, OptionLookup::kFound);
-  EXPECT_STREQ(skipped.translation, "4800 dpi");
 }
 
 TEST_F(PpdOptionsTest, ConstraintNamesTheOtherFeatureOnlyForTheConstrainedOption) {

@@ -23,22 +23,7 @@ SettingsRecord Patterned() {
   return r;
 }
 
-// Compiles PPD text written to a temporary file.
-class InlinePpd {
- public:
-  explicit InlinePpd(const std::string& body) {
-    std::string path = dir_.File("test.ppd");
-    std::ofstream(path, std::ios::binary) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n"
-                                             "*LanguageEncoding: WindowsANSI\n*NickName: \"Reset Test\"\n"
-                                          << body;
-    ppd_.emplace(path);
-  }
-  const ppd::PpdDatabase* get() const { return ppd_->get(); }
-
- private:
-  test_support::TempDir dir_{"psdlg-reset"};
-  std::optional<test_support::CompiledPpd> ppd_;
-};
+using test_support::InlinePpd;
 
 struct Expected {
   const char* field;
@@ -184,12 +169,12 @@ const PpdCase kPpdCases[] = {
      {{"staple", 0}, {"paperSize", 1}, {"mediaType", 1}, {"outputBin", 1}, {"resolutionCode", 5},
       {"resolutionDpi", 600}, {"defaultHalftone", 0}, {"halftoneImages", 0}, {"halftoneText", 0},
       {"halftoneGraphics", 0}, {"printQuality", 0}}},
-    {"keywords the tables lack give 0",
+    {"keywords the tables lack get codes of their own, apart from the tables' codes",
      "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Huge\n*PageSize A4: \"\"\n*PageSize Huge: \"\"\n"
      "*CloseUI: *PageSize\n"
      "*OpenUI *MediaType: PickOne\n*DefaultMediaType: Cardboard\n*MediaType Cardboard: \"\"\n*CloseUI: *MediaType\n"
      "*OpenUI *Resolution: PickOne\n*DefaultResolution: 720dpi\n*Resolution 720dpi: \"\"\n*CloseUI: *Resolution\n",
-     {{"paperSize", 0}, {"mediaType", 0}, {"resolutionCode", 0}, {"resolutionDpi", 600}}},
+     {{"paperSize", 1000}, {"mediaType", 1000}, {"resolutionCode", 1000}, {"resolutionDpi", 600}}},
     {"a Resolution feature without options has no default",
      "*OpenUI *Resolution: PickOne\n*CloseUI: *Resolution\n",
      {{"resolutionCode", 5}, {"resolutionDpi", 600}}},

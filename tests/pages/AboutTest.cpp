@@ -231,7 +231,7 @@ struct Expected {
 // Every number the reset stores, with the PPD above, field by field.
 const Expected kResetNumbers[] = {
     {"outputBin", 2}, {"spare231", 0xFFFF}, {"orientation", 1}, {"duplexMode", 1}, {"pagesPerSheet", 1},
-    {"printPageBorders", 0}, {"staple", 0}, {"offsetStacking", 0}, {"paperSize", 0}, {"paperSource", 7},
+    {"printPageBorders", 0}, {"staple", 0}, {"offsetStacking", 0}, {"paperSize", 1000 /* Poster: outside the table */}, {"paperSource", 7},
     {"mediaType", 1}, {"coverPageEnabled", 0}, {"coverPageSource", 7}, {"firstPageEnabled", 0},
     {"firstPageSource", 7}, {"lastPageEnabled", 0}, {"lastPageSource", 7}, {"resolutionDpi", 600},
     {"defaultHalftone", 9}, {"printQuality", 0}, {"graphicsReservedFlag", 0}, {"tonerSaver", 0},

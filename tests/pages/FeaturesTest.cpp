@@ -190,7 +190,8 @@ const FeaturesCase kPageCases[] = {
      "expect 1048 hidden\nexpect 1048 disabled\nexpect 1042 hidden\nexpect 1042 disabled\n"
      "expect 1043 hidden\nexpect 1043 disabled\n"
      "expect 1041 visible\nexpect 1046 visible\nexpect 1047 visible\n"
-     "expect 1040 items \"600 dpi\" \"1200 dpi\"\nselect 1040 \"1200 dpi\"\nok\n",
+     // 150dpi has no translation: listed under its keyword.
+     "expect 1040 items \"150dpi\" \"600 dpi\" \"1200 dpi\"\nselect 1040 \"1200 dpi\"\nok\n",
      {{"resolutionCode", 3}, {"resolutionDpi", 1200}, {"colorModel", 1}, {"colorSetCode", 3}},
      {{"colorSetName", "Automatisch"}}},
     {"a colour printer shows the colour sets", "features.ppd", {}, {},

@@ -165,8 +165,10 @@ const LayoutCase kCases[] = {
      "expect 1008 items \"Aus\" \"Vorne\" \"Mitte\"\nexpect 1008 selected \"Vorne\"\nok\n", {{"staple", 1}}},
     {"a media constraint forces one-sided printing with a built-in unit", "layout.ppd",
      {{"mediaType", 2}, {"duplexMode", 2}}, "expect 1003 checked\nexpect 1004 disabled\nok\n", {{"duplexMode", 1}}},
-    {"a paper size the walk cannot name leaves the page unbuilt", "layout.ppd", {{"paperSize", 1}, {"duplexMode", 3}},
-     "expect 1006 selected none\nexpect 1008 selected none\nok\n", {{"duplexMode", 3}, {"pagesPerSheet", 1}}},
+    {"an option without translation before the paper size is named by its keyword: the page is built", "layout.ppd",
+     {{"paperSize", 1}, {"duplexMode", 3}},
+     "expect 1006 selected \"1\"\nexpect 1005 checked\nexpect 1008 selected \"Aus\"\nok\n",
+     {{"duplexMode", 3}, {"pagesPerSheet", 1}}},
     {"no PPD database: the page shows its template and changes nothing by itself", "", {{"duplexMode", 3}},
      "expect 1006 selected none\nexpect 1008 visible\nok\n", {{"duplexMode", 3}}},
 };

@@ -393,15 +393,15 @@ const PaperCase kCases[] = {
      "click 1024\nexpect 1461 items \"" UTF8_MATCH "\"\nexpect 1461 selected none\nexpect 1461 enabled\n"
      "expect 1463 selected \"" UTF8_MATCH "\"\nok\nok\n",
      {{"coverPageEnabled", 1}, {"coverPageSource", -1}, {"firstPageSource", 7}}, {}},
-    {"a paper option without translation before the current one leaves the tray lists empty",
+    {"a paper option without translation before the current one is named by its keyword: the tray lists fill",
      "paper-custom-no-multipurpose.ppd",
      {{"paperSize", 1}, {"firstPageEnabled", 1}, {"coverPageSource", 7}, {"firstPageSource", 1},
       {"lastPageSource", 7}},
      {},
      "expect 1020 selected \"Letter\"\n"
-     "click 1024\nexpect 1461 items\nexpect 1463 items\nexpect 1465 items\n"
-     "expect 1463 enabled\nexpect 1461 disabled\nok\nok\n",
-     {{"firstPageEnabled", 1}, {"coverPageSource", -1}, {"firstPageSource", -1}, {"lastPageSource", -1}}, {}},
+     "click 1024\nexpect 1463 items \"" UTF8_MATCH "\" \"Fach 1\" \"Fach 2\"\n"
+     "expect 1463 enabled\nexpect 1463 selected \"Fach 1\"\nexpect 1461 disabled\nok\nok\n",
+     {{"firstPageEnabled", 1}, {"coverPageSource", 7}, {"firstPageSource", 1}, {"lastPageSource", 7}}, {}},
     {"the paper option found before an option without translation fills the tray lists",
      "paper-custom-no-multipurpose.ppd", {{"paperSize", 9}, {"firstPageSource", 2}}, {},
      "click 1024\nexpect 1463 items \"" UTF8_MATCH "\" \"Fach 1\" \"Fach 2\"\n"

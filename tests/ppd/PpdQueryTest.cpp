@@ -149,6 +149,23 @@ TEST(PpdQueries, ConstraintWalkEdges) {
   EXPECT_EQ(Walk(*db, "Duplex", "Lang"), (std::vector<Pair>{{"InputSlot", ""}, {"InputSlot", "Umschlag"}}));
 }
 
+TEST(PpdQueries, OptionsWithoutTranslationAreNamedByTheirKeyword) {
+  auto db = CompileText(
+      "*PPD-Adobe: \"4.3\"\n"
+      "*OpenUI *MediaType: PickOne\n*MediaType Glossy: \"g\"\n*MediaType Plain/Normal: \"p\"\n*CloseUI: *MediaType\n"
+      "*OpenUI *Duplex: PickOne\n*Duplex None/Aus: \"x\"\n*Duplex DuplexNoTumble: \"y\"\n*CloseUI: *Duplex\n"
+      "*UIConstraints: *MediaType Glossy *Duplex DuplexNoTumble\n");
+  ASSERT_TRUE(db);
+  // Both ends of the constraint are named as the lists show them: an
+  // untranslated option by its keyword, not as the whole keyword.
+  EXPECT_EQ(Walk(*db, "Duplex", "DuplexNoTumble"), (std::vector<Pair>{{"MediaType", "Glossy"}}));
+  const PpdOption* option = nullptr;
+  ASSERT_TRUE(db->FindOptions("MediaType", &option));
+  EXPECT_STREQ(db->ShownText(option), "Glossy");
+  EXPECT_STREQ(db->ShownText(db->NextOption(option)), "Normal");
+  EXPECT_EQ(db->ShownText(nullptr), nullptr);
+}
+
 TEST(PpdQueries, DefaultOptionFallsBackToTheFirstOption) {
   auto db = CompileText(
       "*PPD-Adobe: \"4.3\"\n"

@@ -30,6 +30,7 @@ TEST_F(QueueOptionsTest, OptionsBecomeFieldsAndFieldsBecomeTheSameOptions) {
     const char* value;
     const char* field;
     int code;
+    const char* back = nullptr;  // the option value the field gives back, when not `value`
   } cases[] = {
       {"PageSize", "Letter", "paperSize", 1},
       {"MediaType", "ThinPaper", "mediaType", 256},
@@ -37,7 +38,9 @@ TEST_F(QueueOptionsTest, OptionsBecomeFieldsAndFieldsBecomeTheSameOptions) {
       {"Optionalduplexer", "True", "optionalDuplexer", 1},
       {"MiserMode", "False", "tonerSaver", 0},
       {"orientation-requested", "5", "orientation", 270},
-      {"sides", "two-sided-short-edge", "duplexMode", 3},
+      // The PPD has a Duplex feature: the queue reads duplex from there.
+      {"sides", "two-sided-short-edge", "duplexMode", 3, "DuplexTumble"},
+      {"Duplex", "DuplexNoTumble", "duplexMode", 2, "DuplexNoTumble"},
       {"number-up", "16", "pagesPerSheet", 16},
       {"page-border", "single", "printPageBorders", 1},
       {"collate", "true", "collate", 1},
@@ -49,8 +52,9 @@ TEST_F(QueueOptionsTest, OptionsBecomeFieldsAndFieldsBecomeTheSameOptions) {
     psdriver::ApplyQueueOptions(record, QueueOptionList{{c.option, c.value}}, ppd_.get());
     EXPECT_EQ(record.GetInt(c.field), c.code) << c.option << "=" << c.value;
     std::string back;
-    EXPECT_TRUE(psdriver::QueueOptionValue(Mapping(c.option), record, ppd_.get(), back)) << c.option;
-    EXPECT_EQ(back, c.value) << c.option;
+    const psdriver::QueueOptionMapping& m = Mapping(std::string(c.option) == "Duplex" ? "sides" : c.option);
+    EXPECT_TRUE(psdriver::QueueOptionValue(m, record, ppd_.get(), back)) << c.option;
+    EXPECT_EQ(back, c.back ? c.back : c.value) << c.option;
   }
 }
 

@@ -2,10 +2,13 @@
 // tests find their PPD files.
 #pragma once
 
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "ppd/PpdCompiler.h"
 #include "ppd/PpdImage.h"
+#include "support/TempDir.h"
 
 namespace test_support {
 
@@ -19,6 +22,25 @@ class CompiledPpd {
 
  private:
   ppd::PpdDatabase* db_;
+};
+
+// Compiles PPD text (after a minimal header with `encoding` as its
+// LanguageEncoding) written to a temporary file.
+class InlinePpd {
+ public:
+  explicit InlinePpd(const std::string& body, const std::string& encoding = "WindowsANSI") {
+    std::string path = dir_.File("test.ppd");
+    std::ofstream(path, std::ios::binary) << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n"
+                                             "*LanguageEncoding: "
+                                          << encoding << "\n*NickName: \"Reset Test\"\n"
+                                          << body;
+    ppd_.emplace(path);
+  }
+  const ppd::PpdDatabase* get() const { return ppd_->get(); }
+
+ private:
+  TempDir dir_{"psdlg-inline-ppd"};
+  std::optional<CompiledPpd> ppd_;
 };
 
 // A fixture of the app tests (tests/app/fixtures).

@@ -143,5 +143,43 @@ TEST(PrinterContext, TextOutFillsGlyphsAroundTheReferencePoint) {
   EXPECT_EQ(below, 0);
 }
 
+TEST(PrinterContext, APageKeptInMemoryHoldsTheSameOperatorsAsThePageInTheFile) {
+  gdi_test::TempDir dir;
+  auto draw = [](PrinterContext& dc) {
+    dc.SelectSolidPen(3, 0x0000FF);
+    dc.MoveTo({10, 20});
+    dc.PolylineTo({{30, 40}, {50, 20}});
+    dc.PolyBezierTo({{60, 10}, {70, 10}, {80, 20}});
+    dc.LineTo({10, 20});
+  };
+  std::string file = dir / "file.ps";
+  auto toFile = PrinterContext::Create(MakeTestPrinter(true), nullptr);
+  ASSERT_GT(toFile->StartDocument({"doc", file}), 0);
+  ASSERT_GT(toFile->StartPage(), 0);
+  draw(*toFile);
+  toFile->EndPage();
+  toFile->EndDocument();
+
+  std::string operators;
+  auto toMemory = PrinterContext::Create(MakeTestPrinter(true), nullptr);
+  DocumentInfo info{"doc", "", &operators};
+  ASSERT_GT(toMemory->StartDocument(info), 0);
+  EXPECT_LE(toMemory->StartDocument(info), 0) << "one document at a time";
+  const uint8_t box[8] = {};
+  EXPECT_GT(toMemory->Escape(4999, box, sizeof box), 0);
+  ASSERT_GT(toMemory->StartPage(), 0);
+  draw(*toMemory);
+  EXPECT_GT(toMemory->EndPage(), 0);
+  EXPECT_GT(toMemory->EndDocument(), 0);
+  EXPECT_FALSE(toMemory->LineTo({1, 1})) << "the document has ended";
+
+  ASSERT_FALSE(operators.empty());
+  std::string document = gdi_test::ReadFile(file);
+  EXPECT_NE(document.find(std::string(kPageProcedures)), std::string::npos) << "the procedures are the prolog's";
+  EXPECT_NE(document.find("neg scale\n" + operators + "restore showpage\n"), std::string::npos)
+      << "the page body of the file is the operators kept in memory:\n" << operators << "\n" << document;
+  EXPECT_FALSE(std::filesystem::exists(dir / "doc")) << "nothing written for the memory document";
+}
+
 }  // namespace
 }  // namespace platform::gdi
