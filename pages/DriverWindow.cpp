@@ -12,16 +12,6 @@ namespace pages {
 namespace ui = platform::ui;
 
 template <class Base>
-DriverWindow<Base>::DriverWindow(const FormSpec& spec, app::DriverContext& context, ui::Window* owner)
-  requires(!std::is_base_of_v<ui::PropertyPage, Base>)
-    : Base(resources::Dialog(spec.resourceId), owner), context_(context), spec_(spec) {}
-
-template <class Base>
-DriverWindow<Base>::DriverWindow(const FormSpec& spec, app::DriverContext& context)
-  requires std::is_base_of_v<ui::PropertyPage, Base>
-    : Base(resources::Dialog(spec.resourceId)), context_(context), spec_(spec) {}
-
-template <class Base>
 bool DriverWindow<Base>::OnInitDialog() {
   app::RegisterHelpIds(*this, spec_.help.data(), spec_.help.size());
   return Base::OnInitDialog();

@@ -23,6 +23,7 @@
 #include "app/HelpIds.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
+#include "resources/Dialogs.h"
 
 namespace pages {
 
@@ -38,12 +39,13 @@ class DriverWindow : public Base {
   static_assert(std::is_base_of_v<platform::ui::Dialog, Base>);
 
  public:
-  // A dialog: `owner` is the window it runs over.
-  DriverWindow(const FormSpec& spec, app::DriverContext& context, platform::ui::Window* owner)
-    requires(!std::is_base_of_v<platform::ui::PropertyPage, Base>);
-  // A page of the sheet.
-  DriverWindow(const FormSpec& spec, app::DriverContext& context)
-    requires std::is_base_of_v<platform::ui::PropertyPage, Base>;
+  // A dialog names the window it runs over (`owner`); a page of the sheet
+  // has none. A member template, so that the explicit instantiations below
+  // only make the form each base takes.
+  template <class... Owner>
+    requires(sizeof...(Owner) == (std::is_base_of_v<platform::ui::PropertyPage, Base> ? 0 : 1))
+  DriverWindow(const FormSpec& spec, app::DriverContext& context, Owner*... owner)
+      : Base(resources::Dialog(spec.resourceId), owner...), context_(context), spec_(spec) {}
 
   // Registers the help table. A derived OnInitDialog calls this one at its end.
   bool OnInitDialog() override;

@@ -41,7 +41,8 @@ int StoreWatermarkOptions(const std::string& queue, bool system, const SettingsR
   std::optional<wmrender::WatermarkSettings> chosen = ChosenWatermark(after);
   if (!chosen) {
     std::vector<std::string> names = wmrender::WatermarkOptionNames();
-    spooler::Result r = system ? spooler::RemoveServerDefaults(queue, names) : spooler::RemoveUserDefaults(queue, names);
+    spooler::Result r = system ? spooler::StoreServerDefaults(queue, {}, {}, names)
+                               : spooler::StoreUserDefaults(queue, {}, names);
     if (!r.Ok()) return Fail(r.message);
     std::printf("removed the watermark options of %s from %s\n", queue.c_str(), where);
     return kExitOk;

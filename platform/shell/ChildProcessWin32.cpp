@@ -42,15 +42,15 @@ bool SameName(std::wstring_view entry, const std::wstring& name) {
 }
 
 bool Launch(const std::wstring& application, std::wstring line, wchar_t* environment, HANDLE stdoutFile,
-            PROCESS_INFORMATION& process, std::string& error) {
+            PROCESS_INFORMATION& process, std::string& error, HANDLE stderrFile = nullptr) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   BOOL inherit = FALSE;
-  if (stdoutFile) {
+  if (stdoutFile || stderrFile) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = stdoutFile;
-    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = stdoutFile ? stdoutFile : ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = stderrFile ? stderrFile : ::GetStdHandle(STD_ERROR_HANDLE);
     inherit = TRUE;
   }
   if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, inherit,
@@ -127,28 +127,37 @@ bool IsExecutableFile(const std::string& path) {
 
 namespace {
 
+// An inheritable handle of the file at `path`, created or truncated; null
+// with `error` set when it cannot be opened.
+HANDLE OpenOutputFile(const std::string& path, std::string* error) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE file = ::CreateFileW(text::Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return file;
+  if (error) *error = "open " + path + ": " + text::SystemErrorText(::GetLastError());
+  return nullptr;
+}
+
 bool Run(const std::string& program, const std::vector<std::string>& args, const std::string* stdoutPath,
-         int* exitCode, std::string* error) {
+         int* exitCode, std::string* error, const std::string* stderrPath = nullptr) {
   std::string failure;
   std::vector<std::wstring> wide{text::Utf8ToWide(program)};
   for (const std::string& a : args) wide.push_back(text::Utf8ToWide(a));
   HANDLE out = nullptr;
-  if (stdoutPath) {
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    out = ::CreateFileW(text::Utf8ToWide(*stdoutPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
-      if (error) *error = "open " + *stdoutPath + ": " + text::SystemErrorText(::GetLastError());
-      return false;
-    }
+  if (stdoutPath && !(out = OpenOutputFile(*stdoutPath, error))) return false;
+  HANDLE err = nullptr;
+  if (stderrPath && !(err = OpenOutputFile(*stderrPath, error))) {
+    if (out) ::CloseHandle(out);
+    return false;
   }
   // A name without a folder is looked up the way the system does (the
   // program's folder, the system folders, PATH).
   const bool hasFolder = program.find_first_of("/\\:") != std::string::npos;
   PROCESS_INFORMATION process{};
   const bool started =
-      Launch(hasFolder ? wide[0] : std::wstring(), text::QuoteCommandLine(wide), nullptr, out, process, failure);
+      Launch(hasFolder ? wide[0] : std::wstring(), text::QuoteCommandLine(wide), nullptr, out, process, failure, err);
   if (out) ::CloseHandle(out);
+  if (err) ::CloseHandle(err);
   if (!started) {
     if (error) *error = failure;
     return false;
@@ -168,8 +177,9 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 }
 
 bool RunProgramToFile(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdoutPath, int* exitCode, std::string* error) {
-  return Run(program, args, &stdoutPath, exitCode, error);
+                      const std::string& stdoutPath, int* exitCode, std::string* error,
+                      const std::string& stderrPath) {
+  return Run(program, args, &stdoutPath, exitCode, error, stderrPath.empty() ? nullptr : &stderrPath);
 }
 
 }  // namespace platform::shell

@@ -195,6 +195,17 @@ Result ModifyPrinter(http_t* http, const std::string& queue, const std::vector<s
   return {};
 }
 
+// Whether a line of the PPD text starts with `prefix`.
+bool HasLineStartingWith(const std::string& ppd, std::string_view prefix) {
+  for (std::size_t pos = 0; pos < ppd.size();) {
+    if (ppd.compare(pos, prefix.size(), prefix) == 0) return true;
+    std::size_t eol = ppd.find_first_of("\r\n", pos);
+    if (eol == std::string::npos) break;
+    pos = eol + 1;
+  }
+  return false;
+}
+
 // The PPD text with `line` added at its end (once) or every copy of it
 // removed; every other byte stays as it was.
 std::string WithLine(const std::string& ppd, const std::string& line, bool present) {
@@ -325,6 +336,10 @@ Result StoreUserDefaults(const std::string& queue, const Options& options, const
   cups_dest_t* dests = nullptr;
   int count = Cups().cupsGetDests2(http.get(), &dests);
   cups_dest_t* dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
+  if (!dest && options.empty()) {  // nothing to add, and nothing there to remove
+    Cups().cupsFreeDests(count, dests);
+    return {};
+  }
   if (!dest) {
     count = Cups().cupsAddDest(queue.c_str(), nullptr, count, &dests);
     dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
@@ -407,39 +422,6 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
   return sent;
 }
 
-Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names) {
-  Result result;
-  Http http = Connect(result);
-  if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
-  cups_dest_t* dests = nullptr;
-  int count = Cups().cupsGetDests2(http.get(), &dests);
-  cups_dest_t* dest = Cups().cupsGetDest(queue.c_str(), nullptr, count, dests);
-  int saved = 0;
-  if (dest) {
-    for (const std::string& name : names)
-      dest->num_options = Cups().cupsRemoveOption(name.c_str(), dest->num_options, &dest->options);
-    saved = Cups().cupsSetDests2(http.get(), count, dests);
-  }
-  Cups().cupsFreeDests(count, dests);
-  if (saved != 0) return {Status::Failed, "cannot save the user's options file for " + queue};
-  return {};
-}
-
-Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names) {
-  Result result;
-  Http http = Connect(result);
-  if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
-  std::vector<std::string> deleted;
-  for (const std::string& name : names) deleted.push_back(name + "-default");
-  return ModifyPrinter(http.get(), queue, {}, deleted, "", "changing the defaults of " + queue);
-}
-
 Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed) {
   changed = false;
   Result result;
@@ -462,6 +444,13 @@ Result SetPpdLine(const std::string& queue, const std::string& line, bool presen
   {
     std::ifstream in(tempPath, std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // CUPS passes over every *cupsFilter line of a PPD that has *cupsFilter2
+  // lines: a filter added that way would silently never run.
+  if (present && line.rfind("*cupsFilter:", 0) == 0 && HasLineStartingWith(text, "*cupsFilter2:")) {
+    ::unlink(tempPath);
+    return {Status::Failed, "the PPD of " + queue + " lists its filters as *cupsFilter2 lines, and CUPS passes over " +
+                                "a *cupsFilter line beside them: the filter cannot be added to this queue"};
   }
   std::string rewritten = WithLine(text, line, present);
   if (rewritten == text) {

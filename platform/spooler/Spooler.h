@@ -57,7 +57,8 @@ Result ServerDefaults(const std::string& queue, Options& options);
 // Adds `options` to the user's own options of `queue` (replacing options of
 // the same name, keeping the others), removes the options named in
 // `removed` (stale options that would contradict the new ones) and saves
-// the user's options file.
+// the user's options file. With no options to add and no options of the
+// queue in the file, the file is left as it is.
 Result StoreUserDefaults(const std::string& queue, const Options& options,
                          const std::vector<std::string>& removed = {});
 
@@ -72,13 +73,6 @@ Result StoreUserDefaults(const std::string& queue, const Options& options,
 Result StoreServerDefaults(const std::string& queue, const Options& options,
                            const std::vector<std::string>& ppdKeywords,
                            const std::vector<std::string>& removed = {});
-
-// Removes the named options from the user's own options of `queue`.
-Result RemoveUserDefaults(const std::string& queue, const std::vector<std::string>& names);
-
-// Removes the queue's job-template defaults ("NAME-default") of the named
-// options on the server.
-Result RemoveServerDefaults(const std::string& queue, const std::vector<std::string>& names);
 
 // Adds `line` at the end of the queue's PPD on the server (`present`) or
 // removes every copy of it; every other line of the PPD stays as it was.

@@ -23,6 +23,13 @@ std::string DefaultPrinter() {
   return text::WideToUtf8(name);
 }
 
+// The Windows spooler keeps no named options or job-template defaults of
+// its own, and the printer's PPD is the driver's file: the queue option
+// calls say so instead of pretending to store anything.
+Result NoNamedOptions(const std::string& queue) {
+  return Failure(Status::Failed, "the Windows spooler keeps no named options for '" + queue + "'");
+}
+
 }  // namespace
 
 Result ListQueues(std::vector<Queue>& queues) {
@@ -65,15 +72,26 @@ Result FetchPpd(const std::string& queue, const std::string& path) {
 
 Result QueueDefaults(const std::string& queue, Options& options) {
   options.clear();
-  return Failure(Status::Failed, "the Windows spooler keeps no named options for '" + queue + "'");
+  return NoNamedOptions(queue);
 }
 
-Result StoreUserDefaults(const std::string& queue, const Options&) {
-  return Failure(Status::Failed, "the Windows spooler keeps no named options for '" + queue + "'");
+Result ServerDefaults(const std::string& queue, Options& options) {
+  options.clear();
+  return NoNamedOptions(queue);
 }
 
-Result StoreServerDefaults(const std::string& queue, const Options&, const std::vector<std::string>&) {
-  return Failure(Status::Failed, "the Windows spooler keeps no named options for '" + queue + "'");
+Result StoreUserDefaults(const std::string& queue, const Options&, const std::vector<std::string>&) {
+  return NoNamedOptions(queue);
+}
+
+Result StoreServerDefaults(const std::string& queue, const Options&, const std::vector<std::string>&,
+                           const std::vector<std::string>&) {
+  return NoNamedOptions(queue);
+}
+
+Result SetPpdLine(const std::string& queue, const std::string&, bool, bool& changed) {
+  changed = false;
+  return Failure(Status::Failed, "the Windows spooler runs no print filters named in the PPD of '" + queue + "'");
 }
 
 }  // namespace platform::spooler

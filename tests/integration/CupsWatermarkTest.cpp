@@ -343,6 +343,21 @@ TEST_F(CupsWatermarkTest, AWatermarkChosenInTheSheetIsPrintedAndKeinRemovesIt) {
   }
 }
 
+TEST_F(CupsWatermarkTest, AQueueWhosePpdListsCupsFilter2LinesRefusesTheFilter) {
+  // CUPS would pass over our *cupsFilter line beside a *cupsFilter2 line, so
+  // the filter is refused instead of being added where it never runs.
+  std::string ppd = ReadFile(kExamples + "KVXCL24.ppd");
+  ppd += "*cupsFilter2: \"application/vnd.cups-postscript application/postscript 0 -\"\r\n";
+  std::ofstream(dir_.File("filter2.ppd"), std::ios::binary) << ppd;
+  ASSERT_EQ(Shell("lpadmin -p f2 -E -v file:///dev/null -P " + dir_.File("filter2.ppd")).status, 0);
+  const std::string before = ReadFile(dir_.File("ppd/f2.ppd"));
+  Outcome r = Shell(kPsdriver + " cups watermark-filter f2 on");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_THAT(r.err, HasSubstr("lists its filters as *cupsFilter2 lines")) << r.err;
+  EXPECT_EQ(ReadFile(dir_.File("ppd/f2.ppd")), before);
+  EXPECT_EQ(Shell(kPsdriver + " cups watermark-filter f2 off").status, 0) << "turning it off stays possible";
+}
+
 TEST_F(CupsWatermarkTest, AQueueWithoutAPpdCannotRunTheFilter) {
   ASSERT_EQ(Shell("lpadmin -p raw -E -v file:///dev/null").status, 0);
   Outcome r = Shell(kPsdriver + " cups watermark-filter raw on");
