@@ -83,6 +83,7 @@ TEST_F(FltkTest, DialogFontGivesWindowsBaseUnits) {
 TEST_F(FltkTest, EveryPageOfTheSheetIsDrawnAtItsTemplateSize) {
   Watchdog watchdog(std::chrono::seconds(60));
   PropertySheet sheet("Demo Drucker");
+  sheet.SetButtonCaptions(resources::SheetButtons());
   std::vector<std::unique_ptr<PropertyPage>> pages;
   for (const DialogTemplate* t : resources::AllDialogs())
     if (IsPage(t->id)) pages.push_back(std::make_unique<PropertyPage>(*t));
