@@ -118,6 +118,17 @@ cups_dest_t* NamedQueue(http_t* http, const std::string& queue, Result& result) 
   return dest;
 }
 
+// A connection to the server once `queue` is known there; null with
+// `result` set when the server cannot be reached or has no such queue.
+Http ConnectToQueue(const std::string& queue, Result& result) {
+  Http http = Connect(result);
+  if (!http) return http;
+  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
+  if (!probe) return nullptr;
+  Cups().cupsFreeDests(1, probe);
+  return http;
+}
+
 // The resource path of a queue's PPD file on the server. It goes out as it
 // stands: libcups escapes the request line itself, so a name with "%" or
 // non-ASCII characters must not be escaped here as well.
@@ -264,11 +275,8 @@ Result ListQueues(std::vector<Queue>& queues) {
 
 Result FetchPpd(const std::string& queue, const std::string& path) {
   Result result;
-  Http http = Connect(result);
+  Http http = ConnectToQueue(queue, result);
   if (!http) return result;
-  cups_dest_t* dest = NamedQueue(http.get(), queue, result);
-  if (!dest) return result;
-  Cups().cupsFreeDests(1, dest);
   return FetchPpdOver(http.get(), queue, path);
 }
 
@@ -287,11 +295,8 @@ Result QueueDefaults(const std::string& queue, Options& options) {
 Result ServerDefaults(const std::string& queue, Options& options) {
   options.clear();
   Result result;
-  Http http = Connect(result);
+  Http http = ConnectToQueue(queue, result);
   if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
   ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   std::string uri = PrinterUri(queue);
   Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
@@ -325,11 +330,8 @@ Result ServerDefaults(const std::string& queue, Options& options) {
 
 Result StoreUserDefaults(const std::string& queue, const Options& options, const std::vector<std::string>& removed) {
   Result result;
-  Http http = Connect(result);
+  Http http = ConnectToQueue(queue, result);
   if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
 
   // The user's options file holds every destination's options: read them
   // all, change this queue's, write them all back.
@@ -357,11 +359,8 @@ Result StoreUserDefaults(const std::string& queue, const Options& options, const
 Result StoreServerDefaults(const std::string& queue, const Options& options,
                            const std::vector<std::string>& ppdKeywords, const std::vector<std::string>& removed) {
   Result result;
-  Http http = Connect(result);
+  Http http = ConnectToQueue(queue, result);
   if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
 
   std::map<std::string, std::string> ppdDefaults;
   std::vector<std::pair<std::string, std::string>> jobDefaults;
@@ -425,11 +424,8 @@ Result StoreServerDefaults(const std::string& queue, const Options& options,
 Result SetPpdLine(const std::string& queue, const std::string& line, bool present, bool& changed) {
   changed = false;
   Result result;
-  Http http = Connect(result);
+  Http http = ConnectToQueue(queue, result);
   if (!http) return result;
-  cups_dest_t* probe = NamedQueue(http.get(), queue, result);
-  if (!probe) return result;
-  Cups().cupsFreeDests(1, probe);
 
   char tempPath[1024] = "";
   int fd = Cups().cupsTempFd(tempPath, sizeof tempPath);
