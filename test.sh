@@ -14,12 +14,21 @@ if [ ! -d "$PSDLG_PPD_CORPUS/openprinting" ] && [ -f "$corpus_tool" ]; then
 fi
 
 # The normal tree is optimised without debug information; the sanitizer tree
-# at -O1 (the usual level for ASan) with assertions on, and it builds only the
-# fast tests it runs. Libraries build as one unit each. These choices keep the
-# build short on a two-core machine.
+# is unoptimised (-O0 halves its compile time against -O1, and the checks
+# are the same) with assertions on, and it builds only the fast tests it
+# runs. Libraries build as one unit each. These choices keep the build short
+# on a two-core machine.
 tools/build.sh build -DPSDLG_SANITIZE=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Release
 tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_UNITY=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0
+
+# The sanitizer tests mostly wait on child processes, sockets and servers
+# (about a third of a core): they run while the remaining trees compile, and
+# their output follows once they are done.
+status=0
+asan_log=build-asan/ctest-output.txt
+ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" >"$asan_log" 2>&1 &
+asan_tests=$!
 
 # The libFuzzer targets (clang), built alone: only the libraries they use.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPSDLG_FUZZ=ON \
@@ -33,8 +42,8 @@ cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
 tools/build-windows.sh build-win
 tools/build-windows.sh build-win32 i686 -DCMAKE_BUILD_TYPE=None
 
-status=0
-ctest --test-dir build-asan -L fast --output-on-failure -j "$(nproc)" || status=1
+wait "$asan_tests" || status=1
+cat "$asan_log"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 # The Windows programs under Wine, checked against the normal tree.
 tests/windows/wine-tests.sh build build-win || status=1
