@@ -24,4 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Shared libraries from the system's packages; fonts for wmrender and the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation | fonts-dejavu-core")
+# fontconfig linked from its archive still reads the system's configuration,
+# which the shared library's package would otherwise have brought.
+if(PSDLG_FONTCONFIG_LINK)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fontconfig-config")
+endif()
 include(CPack)

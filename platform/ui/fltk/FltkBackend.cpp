@@ -1,6 +1,7 @@
 #include "platform/ui/fltk/FltkBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,16 +63,66 @@ void JoinFontconfig() {
   if (g_fontconfig.joinable()) g_fontconfig.join();
 }
 
+// The toolkit opens on the display (FLTK's own set-up, the input method,
+// the dialog font) on a thread of its own, once the display's connection
+// is made: meanwhile the program receives its record over the link, loads
+// its PPD and builds its sheet. Until the thread is joined only it touches
+// FLTK and the display; everything that uses them joins it first
+// (JoinToolkit), and the loop's waiter does not wait in FLTK before then.
+std::thread g_toolkit;
+std::atomic<bool> g_toolkitOpen{false};  // the thread's work is done
+int g_measuredBaseX = 0, g_measuredBaseY = 0;
+
+void JoinToolkit() {
+  if (g_toolkit.joinable()) g_toolkit.join();
+}
+
 // Dialog base units as Windows takes them from the dialog font: the average
-// width of the 52 letters, rounded, and the font's line height.
+// width of the 52 letters, rounded, and the font's line height. Kept for the
+// program's thread, whose dialog units they are (TakeDialogFont).
 void MeasureDialogFont() {
   JoinFontconfig();
   fl_font(FL_HELVETICA, kDialogFontSize);
   double letters = fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  int baseX = (static_cast<int>(letters) / 26 + 1) / 2;
-  int baseY = fl_height();
-  SetDialogBaseUnits(baseX, baseY);
+  g_measuredBaseX = (static_cast<int>(letters) / 26 + 1) / 2;
+  g_measuredBaseY = fl_height();
   shell::TraceMark("dialog font measured");
+}
+
+// The dialog units' measurement, run on the program's thread before its
+// first conversion or window.
+void TakeDialogFont() {
+  JoinToolkit();
+  SetDialogBaseUnits(g_measuredBaseX, g_measuredBaseY);
+}
+
+// FLTK's set-up on an open display, German texts for its own dialogs, and
+// the dialog font. `display` is a connection made for it, or null when
+// FLTK already has one.
+void OpenToolkit(Display* display) {
+  if (display) fl_open_display(display);
+  shell::TraceMark("display open");
+  Fl::set_font(FL_HELVETICA, kDialogFont);
+  FL_NORMAL_SIZE = kDialogFontSize;
+  Fl::background(0xC0, 0xC0, 0xC0);
+  Fl::visible_focus(1);
+  fl_cancel = "Abbrechen";
+  fl_ok = "OK";
+  fl_yes = "Ja";
+  fl_no = "Nein";
+  fl_close = "Schlie\xC3\x9F" "en";
+  Fl_File_Chooser::filename_label = "Dateiname:";
+  Fl_File_Chooser::show_label = "Anzeigen:";
+  Fl_File_Chooser::all_files_label = "Alle Dateien (*)";
+  Fl_File_Chooser::custom_filter_label = "Eigener Filter";
+  Fl_File_Chooser::new_directory_label = "Neuer Ordner?";
+  Fl_File_Chooser::new_directory_tooltip = "Neuen Ordner anlegen";
+  Fl_File_Chooser::preview_label = "Vorschau";
+  Fl_File_Chooser::hidden_label = "Versteckte Dateien";
+  Fl_File_Chooser::save_label = "Speichern";
+  Fl_File_Chooser::existing_file_label = "Bitte eine vorhandene Datei w\xC3\xA4hlen.";
+  MeasureDialogFont();
+  g_toolkitOpen.store(true, std::memory_order_release);
 }
 
 // The loop sleeps in Fl::wait: its descriptors are watched with Fl::add_fd
@@ -80,6 +131,10 @@ void MeasureDialogFont() {
 class FltkWaiter final : public loop::Waiter {
  public:
   void Wait(std::span<loop::WaitItem> items, int timeoutMs) override;
+
+ private:
+  // Waits while the toolkit is still opening (no window can be shown yet).
+  std::unique_ptr<loop::Waiter> early_ = loop::MakeSystemWaiter();
 };
 
 class FltkBackend final : public Backend {
@@ -90,6 +145,7 @@ class FltkBackend final : public Backend {
     loop::MessageLoop::Current().SetWaiter(std::make_unique<FltkWaiter>());
   }
   ~FltkBackend() override {
+    JoinToolkit();
     JoinFontconfig();
     DeferDialogBaseUnits(nullptr);  // a measurement never needed stays undone
     tops_.clear();
@@ -147,6 +203,7 @@ class FltkBackend final : public Backend {
   // The thread is about to block: the cursor must change now, not at the
   // next wait, so the change is sent to the server at once.
   void ShowWaitCursor(bool on) override {
+    JoinToolkit();
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
       w->cursor(on ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
     Fl::flush();
@@ -172,6 +229,11 @@ class FltkBackend final : public Backend {
 };
 
 void FltkWaiter::Wait(std::span<loop::WaitItem> items, int timeoutMs) {
+  if (g_toolkit.joinable() && !g_toolkitOpen.load(std::memory_order_acquire)) {
+    early_->Wait(items, timeoutMs);
+    return;
+  }
+  JoinToolkit();
   if (g_backend) g_backend->SyncAll();
   for (auto& item : items) {
     item.ready = false;
@@ -541,6 +603,7 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
     error = "no display: DISPLAY is not set (a UI script runs without one: PSDLG_UI=headless, PSDLG_SCRIPT=file)";
     return nullptr;
   }
+  JoinToolkit();  // a back end made before this one
   StartFontconfig();
   if (!fl_display) {
     Display* display = XOpenDisplay(nullptr);
@@ -550,31 +613,14 @@ std::unique_ptr<Backend> CreateBackend(std::string& error) {
       return nullptr;
     }
     shell::TraceMark("display connected");
-    fl_open_display(display);
+    g_toolkitOpen.store(false);
+    g_toolkit = std::thread(OpenToolkit, display);
+  } else {
+    OpenToolkit(nullptr);
   }
-  shell::TraceMark("display open");
-  Fl::set_font(FL_HELVETICA, kDialogFont);
-  FL_NORMAL_SIZE = kDialogFontSize;
-  Fl::background(0xC0, 0xC0, 0xC0);
-  Fl::visible_focus(1);
-  fl_cancel = "Abbrechen";
-  fl_ok = "OK";
-  fl_yes = "Ja";
-  fl_no = "Nein";
-  fl_close = "Schlie\xC3\x9F" "en";
-  Fl_File_Chooser::filename_label = "Dateiname:";
-  Fl_File_Chooser::show_label = "Anzeigen:";
-  Fl_File_Chooser::all_files_label = "Alle Dateien (*)";
-  Fl_File_Chooser::custom_filter_label = "Eigener Filter";
-  Fl_File_Chooser::new_directory_label = "Neuer Ordner?";
-  Fl_File_Chooser::new_directory_tooltip = "Neuen Ordner anlegen";
-  Fl_File_Chooser::preview_label = "Vorschau";
-  Fl_File_Chooser::hidden_label = "Versteckte Dateien";
-  Fl_File_Chooser::save_label = "Speichern";
-  Fl_File_Chooser::existing_file_label = "Bitte eine vorhandene Datei w\xC3\xA4hlen.";
-  // The font is measured when the first window is laid out: until then the
-  // program receives its record and loads its PPD while fontconfig loads.
-  DeferDialogBaseUnits(&MeasureDialogFont);
+  // Dialog units are taken from the font when first needed: until then the
+  // program receives its record and loads its PPD while the toolkit opens.
+  DeferDialogBaseUnits(&TakeDialogFont);
   return std::make_unique<FltkBackend>();
 }
 
