@@ -51,6 +51,14 @@ base_units() {
 }
 pxx() { echo $(($1 * bx / 4)); }
 pxy() { echo $(($1 * by / 8)); }
+# Clicks a point of dialog $1 given in dialog units ($2, $3) plus pixels
+# ($4, $5).
+click_du() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $(pxx "$2") + $4)) $((Y + $(pxy "$3") + $5)) click 1
+  sleep 0.4
+}
 # Clicks a point of a page of the sheet $1 given in dialog units ($2, $3)
 # plus pixels ($4, $5); the page lies 7 x 21 dialog units into the sheet.
 click_du_page() {
@@ -139,6 +147,106 @@ for case in "Return OK" "Escape Cancel"; do
     fail "the sheet did not show ($key)"
   fi
 done
+
+# --- the custom paper size dialog (shown for the custom size) ---
+if start_sheet --set paperSize=257 --set customMinWidth=762 --set customMaxWidth=2159 --set customMinHeight=1397 \
+    --set customMaxHeight=3556 --set customWidth=210 --set customHeight=297 --set customUnit=1; then
+  keys "$sheet" ctrl+Tab
+  click_du_page "$sheet" 184 16 20 4  # "Konfigurieren"
+  if custom=$(wait_window 'benutzerdefiniertes'); then
+    sleep 0.3
+    shot "$custom" 192-custom-paper
+    keys "$custom" Escape
+    wait_gone "$custom" && pass "custom paper dialog shown and closed" || fail "custom paper dialog stays open"
+  else
+    fail "custom paper dialog did not open"
+  fi
+  keys "$sheet" Escape
+  reply >/dev/null
+else
+  fail "the sheet did not show (custom paper)"
+fi
+
+# --- every page of the printer's sheet and the dialogs behind its buttons;
+# a printer that never answers on the Consumables and Settings pages ---
+# Opens the dialog behind the button at ($2, $3) dialog units of window $1
+# (a page when $1 is the sheet), photographs it as $5 and, when more
+# arguments follow, the dialogs behind its own buttons the same way; then
+# closes it with Escape.
+open_dialog() {
+  local parent=$1 xdu=$2 ydu=$3 title=$4 name=$5 id
+  shift 5
+  if [ "$parent" = "$sheet" ]; then click_du_page "$parent" "$xdu" "$ydu" 10 4; else click_du "$parent" "$xdu" "$ydu" 10 4; fi
+  if ! id=$(wait_window "$title"); then
+    fail "dialog $name did not open"
+    return
+  fi
+  sleep 0.3
+  shot "$id" "$name"
+  while [ $# -ge 4 ]; do
+    open_dialog "$id" "$1" "$2" "$3" "$4"
+    shift 4
+  done
+  keys "$id" Escape
+  if wait_gone "$id"; then pass "dialog $name shown and closed"; else fail "dialog $name stays open"; fi
+}
+python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True)
+time.sleep(300)' > silent.port &
+pids+=($!)
+for _ in $(seq 50); do [ -s silent.port ] && break; sleep 0.1; done
+export PSDLG_SNMP_PORT=$(head -n1 silent.port) PSDLG_SNMP_WAIT_MS=1500
+if start_sheet --printer-pages --set snmpCommunity=public; then
+  keys "$sheet" ctrl+Tab ctrl+Tab
+  shot "$sheet" 105-features
+  open_dialog "$sheet" 180 21 '^Grafikoptionen$' 111-graphics-options 15 37 '^Konfigurieren Halbton$' 119-halftone
+  open_dialog "$sheet" 180 78 '^Farboptionen$' 112-color-options 162 232 '^Konfigurieren CRD' 116-crd
+  # The ICC dialog, enabled by its check box, and the profile manager behind it.
+  click_du_page "$sheet" 180 78 10 4
+  if colour=$(wait_window '^Farboptionen$'); then
+    click_du "$colour" 7 214 3 4
+    open_dialog "$colour" 162 212 '^Konfigurieren ICC' 117-icc 141 18 '^Profile Verwalten$' 118-profiles
+    keys "$colour" Escape
+    wait_gone "$colour" || fail "colour options stay open"
+  fi
+  open_dialog "$sheet" 7 124 '^PostScript$' 113-postscript
+  open_dialog "$sheet" 113 124 '^Dokument-Optionen$' 114-document-options
+  keys "$sheet" ctrl+Tab
+  shot "$sheet" 106-overlay
+  open_dialog "$sheet" 80 186 '^Wasserzeichen$' 115-watermark  # "Hinzufügen"
+  keys "$sheet" ctrl+Tab
+  shot "$sheet" 107-fonts
+  # The Consumables page asks the silent printer: while it waits, the window
+  # shows the page, not the Fonts page any more.
+  keys "$sheet" ctrl+Tab
+  painted=
+  for _ in $(seq 10); do
+    shot "$sheet" 109-consumables-waiting
+    cmp -s "$shots/107-fonts.png" "$shots/109-consumables-waiting.png" || { painted=1; break; }
+    sleep 0.1
+  done
+  if [ -n "$painted" ]; then
+    pass "the window paints the Consumables page while it waits for a silent printer"
+  else
+    fail "the window still shows the Fonts page while the Consumables page waits"
+  fi
+  sleep 4  # both queries give up
+  shot "$sheet" 109-consumables
+  keys "$sheet" ctrl+Tab
+  sleep 4
+  shot "$sheet" 108-settings
+  keys "$sheet" ctrl+Tab
+  shot "$sheet" 120-info
+  keys "$sheet" Escape
+  out=$(reply)
+  if grep -q '^Cancel$' <<<"$out"; then pass "printer pages: Escape cancels"; else fail "printer pages: Escape" "$(head -3 <<<"$out")"; fi
+else
+  fail "the sheet did not show (printer pages)"
+fi
+unset PSDLG_SNMP_PORT PSDLG_SNMP_WAIT_MS
 
 echo "$failures failed"
 [ $failures = 0 ]

@@ -23,7 +23,9 @@ class StaticView final : public ControlView {
 
 class GroupBoxView final : public ControlView {
  public:
-  GroupBoxView(Control& c, HWND parent) : ControlView(c) { Make(L"BUTTON", BS_GROUPBOX, 0, parent, c); }
+  // The frame leaves out the controls on it: a radio button that heads
+  // the box in place of its caption hides the frame's line behind it.
+  GroupBoxView(Control& c, HWND parent) : ControlView(c) { Make(L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0, parent, c); }
   bool UsesText() const override { return true; }
 };
 
