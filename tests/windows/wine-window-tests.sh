@@ -68,12 +68,13 @@ click_du_page() {
   sleep 0.4
 }
 # Keys go where the pointer is (no window manager): the pointer is put on
-# the window first, at its top left corner.
+# the window first, at its top left corner (without --sync, which waits
+# long when the pointer is there already).
 keys() {
   local X Y WIDTH HEIGHT SCREEN WINDOW id=$1
   shift
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove --sync $((X + 2)) $((Y + 2)) key --delay 150 "$@"
+  xdotool mousemove $((X + 2)) $((Y + 2)) sleep 0.1 key --delay 150 "$@"
   sleep 0.4
 }
 # A screenshot of the window as the screen shows it (its drop-down lists
@@ -82,6 +83,20 @@ shot() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$2.png" 2>/dev/null
+}
+# Clicks the sheet's OK button, the first of the three right-aligned below
+# the page.
+click_ok() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + WIDTH - $(pxx 7) - 3 * $(pxx 50) - 2 * $(pxx 4) + 20)) \
+    $((Y + HEIGHT - $(pxy 7) - $(pxy 14) + 8)) click 1
+}
+# Whether window $1 has the size of a template of $2 x $3 dialog units.
+has_du_size() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$WIDTH" = "$(pxx "$2")" ] && [ "$HEIGHT" = "$(pxy "$3")" ]
 }
 # Starts the sheet on the demo printer; sets `sheet` (its window) and `run`
 # (psdriver's process).
@@ -113,14 +128,17 @@ if start_sheet; then
   if advanced=$(wait_window '^Erweitertes Papiermanagement$'); then
     sleep 0.3
     shot "$advanced" 121-advanced-paper
+    if has_du_size "$advanced" 230 140; then
+      pass "advanced paper dialog is 230 x 140 dialog units of the dialog font"
+    else
+      fail "advanced paper dialog size" "$(xdotool getwindowgeometry "$advanced" | tail -n1), base units $bx $by"
+    fi
     keys "$advanced" Escape
     wait_gone "$advanced" && pass "advanced paper dialog opened and closed" || fail "advanced paper dialog stays open"
   else
     fail "advanced paper dialog did not open"
   fi
-  eval "$(xdotool getwindowgeometry --shell "$sheet")"
-  okx=$((WIDTH - $(pxx 7) - 3 * $(pxx 50) - 2 * $(pxx 4) + 20)) oky=$((HEIGHT - $(pxy 7) - $(pxy 14) + 8))
-  xdotool mousemove --sync $((X + okx)) $((Y + oky)) click 1
+  click_ok
   out=$(reply)
   if grep -q '^OK$' <<<"$out" && grep -q '^paperSize=70$' <<<"$out"; then
     pass "paper chosen with real input comes back with OK (paperSize=70, A6)"
@@ -147,6 +165,25 @@ for case in "Return OK" "Escape Cancel"; do
     fail "the sheet did not show ($key)"
   fi
 done
+
+# --- Alt with an underlined letter: "&90°" in the graphics options ---
+if start_sheet; then
+  keys "$sheet" ctrl+Tab ctrl+Tab
+  click_du_page "$sheet" 180 21 10 4
+  if graphics=$(wait_window '^Grafikoptionen$'); then
+    keys "$graphics" alt+9 Return
+    wait_gone "$graphics" || fail "graphics options stay open after Enter"
+  fi
+  click_ok
+  out=$(reply)
+  if grep -q '^OK$' <<<"$out" && grep -q '^rotation=1$' <<<"$out"; then
+    pass "Alt+9 chooses 90 degrees, Enter closes the dialog with OK"
+  else
+    fail "Alt mnemonic" "$(grep -E '^(OK|Cancel|rotation=)' <<<"$out" | head -3)"
+  fi
+else
+  fail "the sheet did not show (mnemonic)"
+fi
 
 # --- the custom paper size dialog (shown for the custom size) ---
 if start_sheet --set paperSize=257 --set customMinWidth=762 --set customMaxWidth=2159 --set customMinHeight=1397 \
