@@ -166,7 +166,8 @@ for case in "Return OK" "Escape Cancel"; do
   fi
 done
 
-# --- Alt with an underlined letter: "&90°" in the graphics options ---
+# --- Alt with an underlined letter ("&90°" in the graphics options), typing
+# and an up-down control (the document options) ---
 if start_sheet; then
   keys "$sheet" ctrl+Tab ctrl+Tab
   click_du_page "$sheet" 180 21 10 4
@@ -174,12 +175,28 @@ if start_sheet; then
     keys "$graphics" alt+9 Return
     wait_gone "$graphics" || fail "graphics options stay open after Enter"
   fi
+  # Typing into the copies edit (digits only, three at most), then the
+  # up-down control's upper arrow: 1 x 2 3 4 leaves "123", the arrow 124.
+  click_du_page "$sheet" 113 124 10 4
+  if document=$(wait_window '^Dokument-Optionen$'); then
+    click_du "$document" 48 51 20 5
+    keys "$document" End BackSpace BackSpace BackSpace 1 x 2 3 4
+    click_du "$document" 78 51 5 2
+    shot "$document" 114-document-options-typed
+    keys "$document" Return
+    wait_gone "$document" || fail "document options stay open after Enter"
+  fi
   click_ok
   out=$(reply)
   if grep -q '^OK$' <<<"$out" && grep -q '^rotation=1$' <<<"$out"; then
     pass "Alt+9 chooses 90 degrees, Enter closes the dialog with OK"
   else
     fail "Alt mnemonic" "$(grep -E '^(OK|Cancel|rotation=)' <<<"$out" | head -3)"
+  fi
+  if grep -q '^copies=124$' <<<"$out"; then
+    pass "typed copies keep their digits and limit, the up-down control counts on from them"
+  else
+    fail "copies typed and spun" "$(grep -E '^copies=' <<<"$out")"
   fi
 else
   fail "the sheet did not show (mnemonic)"

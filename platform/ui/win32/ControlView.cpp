@@ -113,7 +113,9 @@ void ControlView::Sync(Control& c, bool redrawOwnerDrawn) {
     if (!textSet_ || text != text_) {
       text_ = text;
       textSet_ = true;
-      ::SetWindowTextW(hwnd_, Wide(text).c_str());
+      // The user's own typing, taken by the model, is left alone: setting
+      // it again would move the caret to the start.
+      if (WindowText(hwnd_) != text) ::SetWindowTextW(hwnd_, Wide(text).c_str());
     }
   }
   int enabled = c.IsWindowEnabled() ? 1 : 0;
