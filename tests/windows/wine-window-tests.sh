@@ -210,6 +210,21 @@ if start_sheet --set paperSize=257 --set customMinWidth=762 --set customMaxWidth
   if custom=$(wait_window 'benutzerdefiniertes'); then
     sleep 0.3
     shot "$custom" 192-custom-paper
+    # A width out of range: OK answers with a message box (MessageBox).
+    click_du "$custom" 48 19 20 5
+    keys "$custom" End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 9 9 9 9 Return
+    if box=$(wait_window '^psdlg$'); then
+      sleep 0.3
+      shot "$box" message-box-range
+      keys "$box" Return
+      if wait_gone "$box" && xdotool search --onlyvisible --name . | grep -qx "$custom"; then
+        pass "a width out of range is refused with a message box; the dialog stays"
+      else
+        fail "message box of the custom paper dialog"
+      fi
+    else
+      fail "no message box for a width out of range"
+    fi
     keys "$custom" Escape
     wait_gone "$custom" && pass "custom paper dialog shown and closed" || fail "custom paper dialog stays open"
   else
