@@ -104,7 +104,10 @@ start_sheet() {
   : > "$PSDLG_TRACE_FILE"
   win properties --printer DEMO --dump "$@" > "$work/reply.txt" 2>&1 &
   run=$!
-  sheet=$(wait_window '^HALVOR-KVX CL2400$') && base_units
+  sheet=$(wait_window '^HALVOR-KVX CL2400$') && base_units || return 1
+  # The sheet takes keys once it is shown and active (psdlg notes it).
+  for _ in $(seq 50); do grep -q 'window shown' "$PSDLG_TRACE_FILE" && break; sleep 0.1; done
+  sleep 0.2
 }
 # Waits for psdriver to end (10 s at most) and prints its reply.
 reply() {
@@ -149,11 +152,23 @@ else
   fail "the sheet did not show" "$(cat "$work/reply.txt" | head -3)"
 fi
 
-# --- Enter presses OK, Escape presses Cancel ---
+# --- Enter presses OK, Escape presses Cancel; F1 opens the help ---
+# The browser Wine starts for ShellExecute (xdg-open) only notes the address.
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/browser.txt"\n' "$work" > bin/xdg-open
+chmod +x bin/xdg-open
 for case in "Return OK" "Escape Cancel"; do
   read -r key want <<<"$case"
   if start_sheet; then
     click_du_page "$sheet" 14 33 4 4   # "Querformat"
+    if [ "$key" = Return ]; then
+      keys "$sheet" F1
+      for _ in $(seq 50); do [ -s browser.txt ] && break; sleep 0.1; done
+      if grep -q 'psdlg\.html' browser.txt 2>/dev/null; then
+        pass "F1 opens the help in the browser ($(head -n1 browser.txt))"
+      else
+        fail "F1 opened no help" "$(cat browser.txt 2>/dev/null)"
+      fi
+    fi
     keys "$sheet" "$key"
     out=$(reply)
     if grep -q "^$want\$" <<<"$out" && { [ "$want" = Cancel ] || grep -q '^orientation=2$' <<<"$out"; }; then
@@ -182,6 +197,8 @@ if start_sheet; then
     click_du "$document" 48 51 20 5
     keys "$document" End BackSpace BackSpace BackSpace 1 x 2 3 4
     click_du "$document" 78 51 5 2
+    # Tab goes on to the scaling edit and selects its text: 50 replaces it.
+    keys "$document" Tab 5 0
     shot "$document" 114-document-options-typed
     keys "$document" Return
     wait_gone "$document" || fail "document options stay open after Enter"
@@ -193,10 +210,10 @@ if start_sheet; then
   else
     fail "Alt mnemonic" "$(grep -E '^(OK|Cancel|rotation=)' <<<"$out" | head -3)"
   fi
-  if grep -q '^copies=124$' <<<"$out"; then
-    pass "typed copies keep their digits and limit, the up-down control counts on from them"
+  if grep -q '^copies=124$' <<<"$out" && grep -q '^scaling=50$' <<<"$out"; then
+    pass "typed copies keep their digits and limit, the up-down control counts on, Tab goes to the scaling"
   else
-    fail "copies typed and spun" "$(grep -E '^copies=' <<<"$out")"
+    fail "copies typed and spun, scaling after Tab" "$(grep -E '^(copies|scaling)=' <<<"$out")"
   fi
 else
   fail "the sheet did not show (mnemonic)"

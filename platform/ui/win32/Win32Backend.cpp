@@ -128,6 +128,7 @@ class Win32Backend final : public Backend {
       ::UpdateWindow(hwnd);
     }
     SyncAll();
+    shell::TraceMark("window shown");
   }
 
   void ModalEnded(Window& window) override {
@@ -326,6 +327,25 @@ void Win32Backend::ShowHelp(const HelpRequest& request) {
   std::filesystem::path full = std::filesystem::absolute(html, ec).lexically_normal();
   std::wstring url = FileUrl(full, request.command == HelpCommand::Context ? std::to_string(request.topic) : "");
   auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(FrontHwnd(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result > 32) return;
+  // A system that does not open file addresses with an anchor itself (Wine
+  // has no handler for them) hands the address to the browser of web
+  // addresses: its program, with the address in place of %1.
+  wchar_t browser[MAX_PATH * 2] = L"", command[2048] = L"";
+  DWORD browserLength = MAX_PATH * 2, commandLength = 2048;
+  if (SUCCEEDED(::AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L"http", L"open", browser, &browserLength)) &&
+      SUCCEEDED(::AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_COMMAND, L"http", L"open", command, &commandLength))) {
+    std::wstring line = command;
+    // The arguments follow the program, quoted or not, in the command.
+    size_t start = line[0] == L'"' ? line.find(L'"', 1) : line.find(L' ');
+    std::wstring arguments = start == std::wstring::npos ? L"\"%1\"" : line.substr(start + 1);
+    size_t mark = arguments.find(L"%1");
+    if (mark == std::wstring::npos)
+      arguments += L" \"" + url + L"\"";
+    else
+      arguments.replace(mark, 2, url);
+    result = reinterpret_cast<INT_PTR>(::ShellExecuteW(FrontHwnd(), L"open", browser, arguments.c_str(), nullptr, SW_SHOWNORMAL));
+  }
   if (result <= 32) std::fprintf(stderr, "psdlg: cannot open the help in a browser (error %d)\n", static_cast<int>(result));
 }
 
