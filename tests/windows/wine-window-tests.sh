@@ -125,6 +125,16 @@ if start_sheet; then
   before=$(sed -n 's/^paperSize=//p' "$work/reply.txt")
   click_du_page "$sheet" 7 17 20 4         # the paper list opens
   shot "$sheet" 104-paper-list
+  # The page stays drawn beside the open list: its label "Papierformat" above
+  # the list shows as before.
+  label="$(pxx 170)x$(pxy 10)+$(($(pxx 7) + $(pxx 7)))+$(($(pxy 21) + $(pxy 7)))"
+  convert "$shots/104-paper.png" -crop "$label" +repage label-before.png
+  convert "$shots/104-paper-list.png" -crop "$label" +repage label-open.png
+  if [ "$(compare -metric AE label-before.png label-open.png null: 2>&1)" = 0 ]; then
+    pass "the page stays drawn while its drop-down list is open"
+  else
+    fail "the page's label changed while the list is open" "$shots/104-paper-list.png"
+  fi
   xdotool key --delay 150 Down Down Return  # A4 -> A5 -> A6
   sleep 0.4
   click_du_page "$sheet" 7 130 20 4        # "Erweitertes Papiermanagement"

@@ -14,8 +14,8 @@ namespace {
 
 // The display area in the dialog's face colour, as on the pages that lie
 // on it (the control paints it in the window colour): filled after the
-// control has drawn its frame and tabs. The pages themselves are left out,
-// the control clipping its siblings.
+// control has drawn its frame and tabs, leaving out the pages and every
+// other window shown on it.
 LRESULT CALLBACK PaintFace(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
   if (message == WM_PAINT) {
@@ -23,6 +23,13 @@ LRESULT CALLBACK PaintFace(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     ::GetClientRect(hwnd, &area);
     ::SendMessageW(hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     if (HDC dc = ::GetDC(hwnd)) {
+      for (HWND other = ::GetWindow(::GetParent(hwnd), GW_CHILD); other; other = ::GetWindow(other, GW_HWNDNEXT)) {
+        if (other == hwnd || !::IsWindowVisible(other)) continue;
+        RECT r;
+        ::GetWindowRect(other, &r);
+        ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+      }
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::ReleaseDC(hwnd, dc);
     }
