@@ -47,6 +47,8 @@ cat "$asan_log"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 # The Windows programs under Wine, checked against the normal tree.
 tests/windows/wine-tests.sh build build-win || status=1
+# The Windows sheet and dialogs in real Win32 windows, driven by X input.
+tests/windows/wine-window-tests.sh build-win || status=1
 # Each fuzz target over its seed corpus, then a few seconds of mutation.
 ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)" || status=1
 exit $status

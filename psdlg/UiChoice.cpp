@@ -1,30 +1,11 @@
 #include "psdlg/UiChoice.h"
 
-#ifdef PSDLG_HAVE_FLTK
-#include "platform/ui/fltk/FltkBackend.h"
-#endif
-
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ui/DisplayBackend.h"
+
 namespace psdlg {
-namespace {
-
-// The display back end of this build, installed for the thread, or nullptr
-// with `error` when the build has none or it cannot open a display.
-std::unique_ptr<platform::ui::Backend> MakeDisplayBackend(const char* wanted, std::string& error) {
-#ifdef PSDLG_HAVE_FLTK
-  if (!wanted || std::strcmp(wanted, "fltk") == 0) return platform::ui::fltk::CreateBackend(error);
-  error = std::string("unknown PSDLG_UI \"") + wanted + "\" (headless or fltk)";
-  return nullptr;
-#else
-  (void)wanted;
-  error = "no display back end is available (set PSDLG_UI=headless and PSDLG_SCRIPT to run a UI script)";
-  return nullptr;
-#endif
-}
-
-}  // namespace
 
 bool ChooseUi(UiChoice& choice, std::string& error) {
   const char* ui = std::getenv("PSDLG_UI");
@@ -39,7 +20,7 @@ bool ChooseUi(UiChoice& choice, std::string& error) {
     }
     return true;
   }
-  choice.display = MakeDisplayBackend(uiNamed ? ui : nullptr, error);
+  choice.display = platform::ui::CreateDisplayBackend(uiNamed ? ui : nullptr, error);
   return choice.display != nullptr;
 }
 

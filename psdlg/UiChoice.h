@@ -1,8 +1,9 @@
 // Which back end shows psdlg's windows. The one place that decides:
 //  - PSDLG_UI=headless, or PSDLG_SCRIPT set without PSDLG_UI: the headless
 //    back end playing the script (no script: an empty one);
-//  - otherwise the display back end (PSDLG_UI=fltk or unset), when this
-//    build has one and a display can be opened.
+//  - otherwise the display back end of the build (platform/ui/DisplayBackend.h:
+//    FLTK, or Win32 windows in the Windows build; PSDLG_UI=fltk or win32, or
+//    unset), when the build has one and a display can be opened.
 #pragma once
 
 #include <memory>

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/loop/MessageLoop.h"
+#include "platform/loop/WindowMessagesWin32.h"
 
 namespace platform::loop {
 namespace {
+
+thread_local WindowMessageFilter g_filter = nullptr;
 
 void PumpWindowMessages() {
   MSG msg;
@@ -24,6 +27,7 @@ void PumpWindowMessages() {
       MessageLoop::Current().PostQuit(static_cast<int>(msg.wParam));
       continue;
     }
+    if (g_filter && g_filter(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
@@ -74,6 +78,8 @@ class QueueWaiter final : public Waiter {
 };
 
 }  // namespace
+
+void SetWindowMessageFilter(WindowMessageFilter filter) { g_filter = filter; }
 
 std::unique_ptr<Waiter> MakeSystemWaiter() { return std::make_unique<QueueWaiter>(); }
 
