@@ -241,13 +241,16 @@ bool NameService(Instance instance, StringHandle service, NameServiceCommand com
     ::CloseHandle(mapping);
     return false;
   }
-  if (void* view = ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
-    *static_cast<DWORD*>(view) = ::GetCurrentProcessId();
-    ::UnmapViewOfFile(view);
-  }
   if (!::DdeNameService(instance, reinterpret_cast<HSZ>(service), nullptr, DNS_REGISTER | DNS_FILTERON)) {
     ::CloseHandle(mapping);
     return false;
+  }
+  // The process id goes in only once the name is registered: until then the
+  // mapping reads 0 ("no server yet"), so a client that looks in between
+  // tries again instead of taking the failed connect for a refusal.
+  if (void* view = ::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(DWORD))) {
+    *static_cast<DWORD*>(view) = ::GetCurrentProcessId();
+    ::UnmapViewOfFile(view);
   }
   g_server.published[service] = mapping;
   return true;
