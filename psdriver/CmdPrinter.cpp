@@ -12,6 +12,8 @@
 #include "model/CodeTables.h"
 #include "platform/file/RegularFile.h"
 #include "platform/file/ReplaceFile.h"
+#include "platform/gdi/Printer.h"
+#include "platform/gdi/SpoolerPrinter.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
@@ -267,6 +269,12 @@ int Add(const Args& args) {
       !WriteFile(driverFile, "psdriver driver data for printer " + Cp1252ToUtf8(o.name) + "\n")) {
     if (newFolder) fs::remove_all(folder, ec);
     return Fail("cannot write the printer files in " + folder.string());
+  }
+  // The system's spooler, where it has one of its own, gets the printer
+  // with its driver first; the registry values below complete its key.
+  if (!platform::gdi::AddSpoolerPrinter(o.name, o.model, (folder / kPpdFileName).string())) {
+    if (newFolder) fs::remove_all(folder, ec);
+    return Fail(platform::gdi::LastGdiError());
   }
 
   // The registry, all in one transaction.

@@ -25,6 +25,9 @@
 
 namespace platform::gdi {
 
+class SpooledDocument;
+struct DrawState;
+
 struct Point {
   int32_t x = 0;
   int32_t y = 0;
@@ -125,10 +128,12 @@ class PrinterContext {
   int32_t dpiX_ = 0;
   int32_t dpiY_ = 0;
 
-  bool InDocument() const { return file_ != nullptr || capture_ != nullptr; }
+  bool InDocument() const { return file_ != nullptr || capture_ != nullptr || spooled_ != nullptr; }
+  DrawState State() const;
 
   std::FILE* file_ = nullptr;
   std::string* capture_ = nullptr;  // DocumentInfo::pageOperators of the running document
+  std::unique_ptr<SpooledDocument> spooled_;  // the running document, when the spooler has it
   bool inPage_ = false;
   int32_t pages_ = 0;
   std::string page_;        // the current page's drawing operators
