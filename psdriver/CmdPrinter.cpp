@@ -271,10 +271,12 @@ int Add(const Args& args) {
     return Fail("cannot write the printer files in " + folder.string());
   }
   // The system's spooler, where it has one of its own, gets the printer
-  // with its driver first; the registry values below complete its key.
+  // with its driver first; the registry values below complete its key. A
+  // spooler that refuses leaves a printer the sheet can edit but wmrender
+  // cannot print on: said, not hidden, and the registration goes on.
   if (!platform::gdi::AddSpoolerPrinter(o.name, o.model, (folder / kPpdFileName).string())) {
-    if (newFolder) fs::remove_all(folder, ec);
-    return Fail(platform::gdi::LastGdiError());
+    std::fprintf(stderr, "psdriver printer: warning: %s; wmrender cannot print on %s\n",
+                 platform::gdi::LastGdiError().c_str(), Cp1252ToUtf8(o.name).c_str());
   }
 
   // The registry, all in one transaction.

@@ -90,7 +90,7 @@ PrinterContext::~PrinterContext() {
 }
 
 DrawState PrinterContext::State() const {
-  return DrawState{penWidth_,  penColor_,         brushColor_, font_, backgroundMode_ == BackgroundMode::Opaque,
+  return DrawState{penWidth_,        penColor_,  brushColor_, font_, backgroundMode_ == BackgroundMode::Opaque,
                    backgroundColor_, textAlign_, textColor_};
 }
 

@@ -1,5 +1,7 @@
 // A printer for the Windows spooler: the PostScript driver with our PPD
-// (AddPrinterDriverEx), then the printer on "FILE:" (AddPrinter).
+// (AddPrinterDriverEx), then the printer on "FILE:" (AddPrinter). Under
+// Wine the driver is wineps.drv; on Windows the system's own PostScript
+// driver (PSCRIPT5), which this code has not been run against.
 #include <windows.h>
 #include <winspool.h>
 
@@ -13,8 +15,24 @@
 namespace platform::gdi {
 namespace {
 
-// The system's PostScript driver, its configuration module being the same.
-constexpr const wchar_t* kPostScriptDriver = L"wineps.drv";
+// The system's PostScript driver: Wine's is one module; Windows' own has a
+// configuration module beside it, both in the spooler's driver folder once
+// the system has a PostScript printer.
+struct PostScriptDriver {
+  const wchar_t* driver;
+  const wchar_t* config;
+  DWORD copyFlags;  // the data file comes from where we put it
+};
+
+bool UnderWine() {
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+PostScriptDriver SystemPostScriptDriver() {
+  if (UnderWine()) return {L"wineps.drv", L"wineps.drv", APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY};
+  return {L"PSCRIPT5.DLL", L"PS5UI.DLL", APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY};
+}
 
 // The spooler copies the data file into its driver folder under the file's
 // own name, which every printer's PPD shares ("driver.ppd"): each driver
@@ -48,16 +66,17 @@ bool AddSpoolerPrinter(std::string_view name, std::string_view driver, const std
     SetLastGdiError("printer driver '" + text::WideToUtf8(driverName) + "': " + error);
     return false;
   }
-  std::wstring driverPath = kPostScriptDriver, raw = L"RAW";
+  const PostScriptDriver system = SystemPostScriptDriver();
+  std::wstring driverPath = system.driver, configPath = system.config, raw = L"RAW";
   DRIVER_INFO_3W di{};
   di.cVersion = 3;
   di.pName = driverName.data();
   di.pDriverPath = driverPath.data();
   di.pDataFile = dataFile.data();
-  di.pConfigFile = driverPath.data();
+  di.pConfigFile = configPath.data();
   di.pDefaultDataType = raw.data();
   const BOOL added =
-      ::AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&di), APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY);
+      ::AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&di), system.copyFlags);
   const DWORD driverError = ::GetLastError();
   ::DeleteFileW(dataFile.c_str());
   if (!added) {
