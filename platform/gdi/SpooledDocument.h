@@ -1,10 +1,10 @@
 // A printer device context's document handed to the system's spooler.
 //
 // Where the system prints through a spooler of its own (Windows), a printer
-// device context that writes to an output file starts its document there: a
-// printer device context of the system on the printer's driver, the drawing
-// replayed on it, and the spooler writing the driver's output to the file.
-// Elsewhere the context writes its PostScript itself and Start gives null.
+// device context stands on a printer device context of the system on the
+// printer's driver; a document to an output file is drawn there, and the
+// spooler writes the driver's output to the file. Elsewhere the context
+// writes its PostScript itself and Open gives null.
 //
 // Coordinates are the context's device units (its resolution, origin at the
 // page's top-left corner, y down); the spooled document maps them onto the
@@ -42,14 +42,17 @@ class SpooledDocument {
  public:
   virtual ~SpooledDocument() = default;
 
-  // Starts the document for `printer` with `settings` on a page of
-  // `pageWidth` x `pageHeight` device units at `dpi`; the output goes to
-  // `info.outputFile` (an existing file is replaced). Null with
-  // `*failed` false when this system has no spooler to print through; null
-  // with `*failed` true when the spooler refused (LastGdiError() says why).
-  static std::unique_ptr<SpooledDocument> Start(const PrinterInfo& printer, const DocumentSettings& settings,
-                                                int32_t dpi, const DocumentInfo& info, bool* failed);
+  // The system's printer device context for `printer` with `settings`, the
+  // context's device units being `dpi` to the inch. Null with `*failed`
+  // false when this system has no spooler to print through; null with
+  // `*failed` true when the spooler has no such printer (LastGdiError()
+  // says why).
+  static std::unique_ptr<SpooledDocument> Open(const PrinterInfo& printer, const DocumentSettings& settings,
+                                               int32_t dpi, bool* failed);
 
+  // Starts the document; its output goes to `info.outputFile` (an existing
+  // file is replaced). End finishes it; one document per object.
+  virtual bool Start(const DocumentInfo& info) = 0;
   virtual bool StartPage() = 0;
   virtual bool EndPage() = 0;
   virtual bool End() = 0;

@@ -4,8 +4,8 @@
 
 namespace platform::gdi {
 
-std::unique_ptr<SpooledDocument> SpooledDocument::Start(const PrinterInfo&, const DocumentSettings&, int32_t,
-                                                        const DocumentInfo&, bool* failed) {
+std::unique_ptr<SpooledDocument> SpooledDocument::Open(const PrinterInfo&, const DocumentSettings&, int32_t,
+                                                       bool* failed) {
   if (failed) *failed = false;
   return nullptr;
 }

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -66,11 +68,32 @@ std::vector<BYTE> DeviceModeFor(const std::wstring& name, const PrinterInfo& pri
 
 class GdiDocument final : public SpooledDocument {
  public:
-  explicit GdiDocument(HDC dc) : dc_(dc) {}
+  GdiDocument(HDC dc, std::wstring printer) : dc_(dc), printer_(std::move(printer)) {}
   ~GdiDocument() override {
     End();
+    ::SelectObject(dc_, ::GetStockObject(BLACK_PEN));
+    ::SelectObject(dc_, ::GetStockObject(SYSTEM_FONT));
     if (pen_) ::DeleteObject(pen_);
     if (font_) ::DeleteObject(font_);
+    ::DeleteDC(dc_);
+  }
+
+  bool Start(const DocumentInfo& info) override {
+    // StartDoc adds to an existing file instead of replacing it.
+    const std::wstring output = text::Cp1252ToWide(info.outputFile);
+    ::DeleteFileW(output.c_str());
+    const std::wstring title = text::Cp1252ToWide(info.documentName);
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = title.c_str();
+    doc.lpszOutput = output.c_str();
+    if (::StartDocW(dc_, &doc) <= 0) {
+      SetLastGdiError("the spooler refused the document for '" + text::WideToUtf8(printer_) +
+                      "': " + text::SystemErrorText(::GetLastError()));
+      return false;
+    }
+    running_ = true;
+    return true;
   }
 
   bool StartPage() override { return ::StartPage(dc_) > 0; }
@@ -78,11 +101,8 @@ class GdiDocument final : public SpooledDocument {
   bool End() override {
     if (!running_) return true;
     running_ = false;
-    ::SelectObject(dc_, ::GetStockObject(BLACK_PEN));
-    ::SelectObject(dc_, ::GetStockObject(SYSTEM_FONT));
     const bool ok = ::EndDoc(dc_) > 0;
     if (!ok) SetLastGdiError("the spooler did not finish the document: " + text::SystemErrorText(::GetLastError()));
-    ::DeleteDC(dc_);
     return ok;
   }
   int32_t Escape(int32_t code, const void* data, size_t size) override {
@@ -145,7 +165,8 @@ class GdiDocument final : public SpooledDocument {
   }
 
   HDC dc_;
-  bool running_ = true;
+  std::wstring printer_;
+  bool running_ = false;
   HPEN pen_ = nullptr;
   int32_t penWidth_ = 0;
   COLORREF penColor_ = 0;
@@ -155,8 +176,8 @@ class GdiDocument final : public SpooledDocument {
 
 }  // namespace
 
-std::unique_ptr<SpooledDocument> SpooledDocument::Start(const PrinterInfo& printer, const DocumentSettings& settings,
-                                                        int32_t dpi, const DocumentInfo& info, bool* failed) {
+std::unique_ptr<SpooledDocument> SpooledDocument::Open(const PrinterInfo& printer, const DocumentSettings& settings,
+                                                       int32_t dpi, bool* failed) {
   *failed = true;
   const std::wstring name = text::Cp1252ToWide(printer.name);
   std::vector<BYTE> mode = DeviceModeFor(name, printer, settings);
@@ -173,23 +194,8 @@ std::unique_ptr<SpooledDocument> SpooledDocument::Start(const PrinterInfo& print
   ::SetWindowExtEx(dc, dpi, dpi, nullptr);
   ::SetViewportExtEx(dc, ::GetDeviceCaps(dc, LOGPIXELSX), ::GetDeviceCaps(dc, LOGPIXELSY), nullptr);
   ::SetViewportOrgEx(dc, -::GetDeviceCaps(dc, PHYSICALOFFSETX), -::GetDeviceCaps(dc, PHYSICALOFFSETY), nullptr);
-
-  // StartDoc adds to an existing file instead of replacing it.
-  const std::wstring output = text::Cp1252ToWide(info.outputFile);
-  ::DeleteFileW(output.c_str());
-  const std::wstring title = text::Cp1252ToWide(info.documentName);
-  DOCINFOW doc{};
-  doc.cbSize = sizeof doc;
-  doc.lpszDocName = title.c_str();
-  doc.lpszOutput = output.c_str();
-  if (::StartDocW(dc, &doc) <= 0) {
-    SetLastGdiError("the spooler refused the document for '" + text::WideToUtf8(name) +
-                    "': " + text::SystemErrorText(::GetLastError()));
-    ::DeleteDC(dc);
-    return nullptr;
-  }
   *failed = false;
-  return std::make_unique<GdiDocument>(dc);
+  return std::make_unique<GdiDocument>(dc, name);
 }
 
 }  // namespace platform::gdi
