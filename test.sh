@@ -35,12 +35,16 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILE
   -DPSDLG_TESTS=OFF -DPSDLG_BENCH=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
 
-# The Windows programs with mingw-w64: the x86-64 tree runs its checks under
-# Wine below; the i686 tree is compiled only (32-bit Wine cannot start where
-# the kernel has 32-bit emulation off), without optimisation, which only
-# costs time there.
-tools/build-windows.sh build-win
-tools/build-windows.sh build-win32 i686 -DCMAKE_BUILD_TYPE=None
+# The Windows programs with mingw-w64, unoptimised: these trees only run
+# checks, and -O0 compiles in less than half the time (tools/build-windows.sh
+# builds users' programs optimised). The x86-64 tree runs its checks under
+# Wine below. The i686 tree (32-bit Wine cannot start where the kernel has
+# 32-bit emulation off) compiles the platform layer alone: every Win32 file,
+# where the system's types and calling conventions differ between the two
+# architectures (the portable code compiles for Windows in the x86-64 tree;
+# all three 32-bit programs: tools/build-windows.sh DIR i686).
+tools/build-windows.sh build-win -DCMAKE_BUILD_TYPE=None
+tools/build-windows.sh build-win32 i686 --platform-only -DCMAKE_BUILD_TYPE=None
 
 wait "$asan_tests" || status=1
 cat "$asan_log"

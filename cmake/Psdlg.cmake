@@ -5,12 +5,19 @@ function(psdlg_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   if(PSDLG_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-    # windows.h turns names such as TextOut or GetMessage into macros: a
-    # Win32 file is compiled on its own, so they never reach portable code.
+    # Portable files in units of eight, in their order; windows.h turns names
+    # such as TextOut or GetMessage into macros, so a library's Win32 files
+    # make a unit of their own and never reach portable code (one unit: the
+    # system's headers are read once per library).
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set(index 0)
     foreach(source IN LISTS A_SOURCES)
       if(source MATCHES "Win32\\.cpp$")
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP win32)
+      else()
+        math(EXPR unit "${index} / 8")
+        math(EXPR index "${index} + 1")
+        set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP ${unit})
       endif()
     endforeach()
   endif()

@@ -12,6 +12,8 @@
 #include "model/CodeTables.h"
 #include "platform/file/RegularFile.h"
 #include "platform/file/ReplaceFile.h"
+#include "platform/gdi/Printer.h"
+#include "platform/gdi/SpoolerPrinter.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Cp1252.h"
 #include "psdriver/Command.h"
@@ -267,6 +269,14 @@ int Add(const Args& args) {
       !WriteFile(driverFile, "psdriver driver data for printer " + Cp1252ToUtf8(o.name) + "\n")) {
     if (newFolder) fs::remove_all(folder, ec);
     return Fail("cannot write the printer files in " + folder.string());
+  }
+  // The system's spooler, where it has one of its own, gets the printer
+  // with its driver first; the registry values below complete its key. A
+  // spooler that refuses leaves a printer the sheet can edit but wmrender
+  // cannot print on: said, not hidden, and the registration goes on.
+  if (!platform::gdi::AddSpoolerPrinter(o.name, o.model, (folder / kPpdFileName).string())) {
+    std::fprintf(stderr, "psdriver printer: warning: %s; wmrender cannot print on %s\n",
+                 platform::gdi::LastGdiError().c_str(), Cp1252ToUtf8(o.name).c_str());
   }
 
   // The registry, all in one transaction.

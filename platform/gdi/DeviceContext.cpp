@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/gdi/SpooledDocument.h"
 #include "platform/text/Cp1252.h"
 
 namespace platform::gdi {
@@ -67,7 +68,11 @@ std::unique_ptr<PrinterContext> PrinterContext::Create(std::shared_ptr<const Pri
   if (!printer) return nullptr;
   DocumentSettings merged = printer->CurrentSettings();
   if (settings) printer->MergeSettings(*settings, &merged);
-  return std::unique_ptr<PrinterContext>(new PrinterContext(std::move(printer), std::move(merged)));
+  std::unique_ptr<PrinterContext> dc(new PrinterContext(std::move(printer), std::move(merged)));
+  bool failed = false;
+  dc->spooled_ = SpooledDocument::Open(dc->printer_->Info(), dc->settings_, dc->dpiX_, &failed);
+  if (failed) return nullptr;
+  return dc;
 }
 
 PrinterContext::PrinterContext(std::shared_ptr<const Printer> printer, DocumentSettings settings)
@@ -85,6 +90,12 @@ PrinterContext::PrinterContext(std::shared_ptr<const Printer> printer, DocumentS
 
 PrinterContext::~PrinterContext() {
   if (file_) std::fclose(file_);  // an unfinished document stays as far as it got
+  if (spooling_) spooled_->End();
+}
+
+DrawState PrinterContext::State() const {
+  return DrawState{penWidth_,        penColor_,  brushColor_, font_, backgroundMode_ == BackgroundMode::Opaque,
+                   backgroundColor_, textAlign_, textColor_};
 }
 
 int32_t PrinterContext::DeviceCaps(DeviceCap cap) const {
@@ -116,6 +127,12 @@ int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
     SetLastGdiError("no output file for printer '" + settings_.deviceName + "'");
     return 0;
   }
+  if (spooled_) {
+    if (!spooled_->Start(info)) return 0;
+    spooling_ = true;
+    pages_ = 0;
+    return 1;
+  }
   std::string path = platform::text::Cp1252ToUtf8(info.outputFile);
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
@@ -142,6 +159,10 @@ int32_t PrinterContext::StartDocument(const DocumentInfo& info) {
 int32_t PrinterContext::EndDocument() {
   if (!InDocument()) return 0;
   if (inPage_) EndPage();
+  if (spooling_) {
+    spooling_ = false;
+    return spooled_->End() ? 1 : 0;
+  }
   if (capture_) {
     capture_ = nullptr;
     return 1;
@@ -156,6 +177,7 @@ int32_t PrinterContext::EndDocument() {
 
 int32_t PrinterContext::StartPage() {
   if (!InDocument() || inPage_) return 0;
+  if (spooling_ && !spooled_->StartPage()) return 0;
   inPage_ = true;
   ++pages_;
   page_.clear();
@@ -168,6 +190,7 @@ int32_t PrinterContext::EndPage() {
   if (!InDocument() || !inPage_) return 0;
   FlushStroke();
   inPage_ = false;
+  if (spooling_) return spooled_->EndPage() ? 1 : 0;
   if (capture_) {
     capture_->append(page_);
     page_.clear();
@@ -186,6 +209,7 @@ int32_t PrinterContext::EndPage() {
 
 int32_t PrinterContext::Escape(int32_t code, const void* data, size_t size) {
   if (!InDocument()) return kEscapeFailed;
+  if (spooling_) return spooled_->Escape(code, data, size);
   static const char kHex[] = "0123456789abcdef";
   std::string line = "%Escape: " + Int(code) + " ";
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -232,6 +256,7 @@ void PrinterContext::FlushStroke() {
 
 bool PrinterContext::MoveTo(Point p) {
   if (!inPage_) return false;
+  if (spooling_) return spooled_->MoveTo(p, State());
   if (strokeOpen_) Emit(Int(p.x) + " " + Int(p.y) + " m\n");
   position_ = p;
   return true;
@@ -239,6 +264,7 @@ bool PrinterContext::MoveTo(Point p) {
 
 bool PrinterContext::LineTo(Point p) {
   if (!inPage_) return false;
+  if (spooling_) return spooled_->LineTo(p, State());
   BeginStroke();
   Emit(Int(p.x) + " " + Int(p.y) + " l\n");
   position_ = p;
@@ -248,6 +274,7 @@ bool PrinterContext::LineTo(Point p) {
 bool PrinterContext::PolylineTo(const std::vector<Point>& points) {
   if (!inPage_) return false;
   if (points.empty()) return true;
+  if (spooling_) return spooled_->PolylineTo(points, State());
   BeginStroke();
   std::string ops;
   for (const Point& p : points) ops += Int(p.x) + " " + Int(p.y) + " l\n";
@@ -259,6 +286,7 @@ bool PrinterContext::PolylineTo(const std::vector<Point>& points) {
 bool PrinterContext::PolyBezierTo(const std::vector<Point>& points) {
   if (!inPage_ || points.size() % 3 != 0) return false;
   if (points.empty()) return true;
+  if (spooling_) return spooled_->PolyBezierTo(points, State());
   BeginStroke();
   std::string ops;
   for (size_t i = 0; i < points.size(); i += 3) {
@@ -285,6 +313,7 @@ bool PrinterContext::GlyphOutlineOf(uint8_t code, const FixedMatrix& matrix, Gly
 
 bool PrinterContext::TextOut(Point reference, std::string_view text) {
   if (!inPage_ || !font_) return false;
+  if (spooling_) return spooled_->TextOut(reference, text, State());
   FlushStroke();
   TextSize extent = font_->Extent(text);
   FontMetrics fm = font_->Metrics();

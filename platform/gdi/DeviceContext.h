@@ -25,6 +25,9 @@
 
 namespace platform::gdi {
 
+class SpooledDocument;
+struct DrawState;
+
 struct Point {
   int32_t x = 0;
   int32_t y = 0;
@@ -67,7 +70,8 @@ class PrinterContext {
  public:
   // A context on `driver` ("WINSPOOL", compared without regard to case) for
   // the printer `device` with `settings` (null: the printer's current ones).
-  // Null when the driver is another one or the printer is unknown.
+  // Null when the driver is another one or the printer is unknown (to the
+  // registry, or to the system's spooler where there is one).
   static std::unique_ptr<PrinterContext> Create(std::string_view driver, std::string_view device,
                                                 const DocumentSettings* settings);
   // A context on a printer object that is not registered (for tests).
@@ -125,10 +129,13 @@ class PrinterContext {
   int32_t dpiX_ = 0;
   int32_t dpiY_ = 0;
 
-  bool InDocument() const { return file_ != nullptr || capture_ != nullptr; }
+  bool InDocument() const { return file_ != nullptr || capture_ != nullptr || spooling_; }
+  DrawState State() const;
 
   std::FILE* file_ = nullptr;
   std::string* capture_ = nullptr;  // DocumentInfo::pageOperators of the running document
+  std::unique_ptr<SpooledDocument> spooled_;  // the system's context, where there is a spooler
+  bool spooling_ = false;                      // a document runs on spooled_
   bool inPage_ = false;
   int32_t pages_ = 0;
   std::string page_;        // the current page's drawing operators

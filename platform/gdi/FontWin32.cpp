@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/gdi/Font.h"
+#include "platform/gdi/LogFontWin32.h"
 #include "platform/gdi/Printer.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Wide.h"
@@ -35,25 +36,6 @@ wchar_t WideOf(uint8_t code) {
   return w.empty() ? L'?' : w[0];
 }
 
-LOGFONTW ToLogFont(const LogicalFont& logical, std::string_view face) {
-  LOGFONTW lf{};
-  lf.lfHeight = logical.height;
-  lf.lfWidth = logical.width;
-  lf.lfEscapement = logical.escapement;
-  lf.lfOrientation = logical.orientation;
-  lf.lfWeight = logical.weight;
-  lf.lfItalic = logical.italic;
-  lf.lfUnderline = logical.underline;
-  lf.lfStrikeOut = logical.strikeOut;
-  lf.lfCharSet = logical.charSet;
-  lf.lfOutPrecision = logical.outPrecision;
-  lf.lfClipPrecision = logical.clipPrecision;
-  lf.lfQuality = logical.quality;
-  lf.lfPitchAndFamily = logical.pitchAndFamily;
-  const std::wstring wide = text::Cp1252ToWide(face);
-  std::wcsncpy(lf.lfFaceName, wide.c_str(), LF_FACESIZE - 1);
-  return lf;
-}
 
 // Reads GetGlyphOutline's native buffer: polygons of lines and quadratic
 // splines with 16.16 points, y up.
@@ -99,6 +81,26 @@ int CALLBACK CollectFamily(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, L
 }
 
 }  // namespace
+
+LOGFONTW ToLogFont(const LogicalFont& logical, std::string_view face) {
+  LOGFONTW lf{};
+  lf.lfHeight = logical.height;
+  lf.lfWidth = logical.width;
+  lf.lfEscapement = logical.escapement;
+  lf.lfOrientation = logical.orientation;
+  lf.lfWeight = logical.weight;
+  lf.lfItalic = logical.italic;
+  lf.lfUnderline = logical.underline;
+  lf.lfStrikeOut = logical.strikeOut;
+  lf.lfCharSet = logical.charSet;
+  lf.lfOutPrecision = logical.outPrecision;
+  lf.lfClipPrecision = logical.clipPrecision;
+  lf.lfQuality = logical.quality;
+  lf.lfPitchAndFamily = logical.pitchAndFamily;
+  const std::wstring wide = text::Cp1252ToWide(face);
+  std::wcsncpy(lf.lfFaceName, wide.c_str(), LF_FACESIZE - 1);
+  return lf;
+}
 
 struct Font::Impl {
   LogicalFont logical;

@@ -6,8 +6,11 @@
 //                                      the Windows-1252 upper case of name and
 //                                      is unique per parent
 //   reg_values(id, key, name, fold, type, data)
-//                                      id grows with creation, so ORDER BY id is
-//                                      creation order; an update keeps the row
+//                                      an update keeps the row
+// Keys and values enumerate in the system registry's order: by name without
+// regard to case, comparing the characters' UTF-16 code units (the collation
+// "registry_order" on the fold; the BLOB is read as text only to reach the
+// collation, which gets the bytes unchanged).
 // Names and data are stored as BLOBs: they are Windows-1252 bytes, not UTF-8.
 //
 // A file this user may read but not change (the file or its folder is
@@ -47,6 +50,11 @@ RegResult MapSqlite(int rc) {
     case SQLITE_CANTOPEN: return kRegCantOpen;
     default: return kRegIoFailed;
   }
+}
+
+int RegistryOrder(void*, int aSize, const void* a, int bSize, const void* b) {
+  return text::CompareRegistryOrder1252(std::string_view(static_cast<const char*>(a), static_cast<size_t>(aSize)),
+                                        std::string_view(static_cast<const char*>(b), static_cast<size_t>(bSize)));
 }
 
 std::string Fold(std::string_view name) {
@@ -364,6 +372,7 @@ RegResult SqliteStorage::Open() {
   (void)closeAtExit;
   sqlite3_extended_result_codes(conn_, 1);
   sqlite3_busy_timeout(conn_, busyMs_);
+  sqlite3_create_collation(conn_, "registry_order", SQLITE_UTF8, nullptr, RegistryOrder);
   // Programs opening a new file at the same moment can meet in a lock order
   // that SQLite settles by failing one of them at once instead of waiting
   // (waiting could deadlock). Preparing the file is then tried again from
@@ -466,7 +475,8 @@ RegResult SqliteStorage::KeyExists(const char* op, KeyHandle key) {
 }
 
 RegResult SqliteStorage::SubKeyAt(const char* op, KeyHandle key, std::uint32_t index, std::string& name) {
-  Stmt s(conn_, "SELECT name FROM reg_keys WHERE parent=?1 ORDER BY fold, id LIMIT 1 OFFSET ?2");
+  Stmt s(conn_, "SELECT name FROM reg_keys WHERE parent=?1 ORDER BY CAST(fold AS TEXT) COLLATE registry_order"
+                 " LIMIT 1 OFFSET ?2");
   if (s.prepareRc() != SQLITE_OK) return SqlFail(op, s.prepareRc());
   s.Bind(1, key);
   s.Bind(2, index);
@@ -540,7 +550,8 @@ RegResult SqliteStorage::RemoveValue(const char* op, KeyHandle key, std::string_
 }
 
 RegResult SqliteStorage::ValueAt(const char* op, KeyHandle key, std::uint32_t index, RegValue& value) {
-  Stmt s(conn_, "SELECT name, type, data FROM reg_values WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  Stmt s(conn_, "SELECT name, type, data FROM reg_values WHERE key=?1 ORDER BY CAST(fold AS TEXT) COLLATE registry_order"
+                 " LIMIT 1 OFFSET ?2");
   if (s.prepareRc() != SQLITE_OK) return SqlFail(op, s.prepareRc());
   s.Bind(1, key);
   s.Bind(2, index);
@@ -554,7 +565,7 @@ RegResult SqliteStorage::ValueAt(const char* op, KeyHandle key, std::uint32_t in
 }
 
 RegResult SqliteStorage::AllValues(const char* op, KeyHandle key, std::vector<RegValue>& values) {
-  Stmt s(conn_, "SELECT name, type, data FROM reg_values WHERE key=?1 ORDER BY id");
+  Stmt s(conn_, "SELECT name, type, data FROM reg_values WHERE key=?1 ORDER BY CAST(fold AS TEXT) COLLATE registry_order");
   if (s.prepareRc() != SQLITE_OK) return SqlFail(op, s.prepareRc());
   s.Bind(1, key);
   int rc;

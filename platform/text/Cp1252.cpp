@@ -13,10 +13,6 @@ constexpr char16_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t CodePointOf(unsigned char c) {
-  return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : c;
-}
-
 bool ByteOf(char32_t cp, unsigned char& out) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
     out = static_cast<unsigned char>(cp);
@@ -46,10 +42,12 @@ void AppendUtf8(std::string& s, char32_t cp) {
 
 }  // namespace
 
+char32_t CodePointOf1252(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHigh[c - 0x80] : c; }
+
 std::string Cp1252ToUtf8(std::string_view in) {
   std::string out;
   out.reserve(in.size());
-  for (char ch : in) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(ch)));
+  for (char ch : in) AppendUtf8(out, CodePointOf1252(static_cast<unsigned char>(ch)));
   return out;
 }
 
@@ -105,6 +103,17 @@ int CompareNoCase1252(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < n; ++i) {
     unsigned char x = ToUpper1252(static_cast<unsigned char>(a[i]));
     unsigned char y = ToUpper1252(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int CompareRegistryOrder1252(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t x = CodePointOf1252(ToUpper1252(static_cast<unsigned char>(a[i])));
+    char32_t y = CodePointOf1252(ToUpper1252(static_cast<unsigned char>(b[i])));
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

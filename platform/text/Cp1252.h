@@ -19,11 +19,21 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // was converted so far) on malformed UTF-8 or a character the code page lacks.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// The code point of one Windows-1252 byte (the undefined five give their C1
+// control).
+char32_t CodePointOf1252(unsigned char c);
+
 // Upper-case of one Windows-1252 character (a-z, à-þ without ÷, š œ ž ÿ).
 unsigned char ToUpper1252(unsigned char c);
 
 // Compares two Windows-1252 texts without regard to case: <0, 0, >0.
 int CompareNoCase1252(std::string_view a, std::string_view b);
+
+// Compares two Windows-1252 names as the system registry orders keys and
+// values: upper-cased, then by the characters' UTF-16 code units (so "\x80"
+// (the euro sign) sorts after "\xC4"), a shorter name before a longer one
+// it begins: <0, 0, >0.
+int CompareRegistryOrder1252(std::string_view a, std::string_view b);
 
 inline bool EqualNoCase1252(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareNoCase1252(a, b) == 0;

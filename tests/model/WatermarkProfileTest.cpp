@@ -242,8 +242,9 @@ TEST_F(WatermarkProfileTest, ListHoldsPredefinedTextsThenStoredNamesOnce) {
   StoreValue("Letzter", std::string(148, '\0'));
 
   app::FillWatermarkList(list, record_);
+  // The stored names follow in the registry's order: by name.
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"Kein", "VERTRAULICH", "KOPIEREN", "ENTWURF", "ENDE",
-                                                   "ORIGINAL", "TEST", "Zweiter", "Erster", "Letzter"}));
+                                                   "ORIGINAL", "TEST", "Erster", "Letzter", "Zweiter"}));
   EXPECT_EQ(list.GetItemData(1), 2u);
   EXPECT_EQ(list.GetItemData(7), 8u);
   EXPECT_EQ(list.GetCurSel(), 0);

@@ -1,6 +1,7 @@
 // The colour options dialog as a user drives it (UI scripts, headless, in
 // process) against the colour fixture PPD and a registry file of its own;
 // stored sets read back with `psdriver reg export`.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pages/features/ColorSetStore.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 #include "support/Watchdog.h"
@@ -141,6 +143,9 @@ TEST_P(ColorSetChoiceTest, Runs) {
   EXPECT_EQ(context_.record.GetText("colorSetName"), c.returnedName) << c.what;
   std::vector<std::string> stored = {"Grau gespeichert", "Foto gespeichert"};
   stored.insert(stored.end(), c.storedAfter.begin(), c.storedAfter.end());
+  // The registry lists them by name.
+  std::sort(stored.begin(), stored.end(),
+            [](const std::string& a, const std::string& b) { return platform::text::CompareRegistryOrder1252(a, b) < 0; });
   EXPECT_EQ(StoredSetNames(), stored) << c.what;
 }
 
@@ -235,7 +240,7 @@ TEST_F(ColorOptionsDlgTest, SaveRefusalsQuestionAndNames) {
   EXPECT_EQ(boxes_[3].caption, "Farbprofil \xFC" "berschreiben?");
   EXPECT_EQ(boxes_[3].type, ui::mb::kYesNo | ui::mb::kIconQuestion);
   EXPECT_EQ(StoredSetNames(),
-            (std::vector<std::string>{"Benutzer", "Mein Satz", "Neu", longName.substr(0, 31)}));
+            (std::vector<std::string>{"Benutzer", longName.substr(0, 31), "Mein Satz", "Neu"}));
   EXPECT_EQ(context_.record.GetText("colorSetName"), longName.substr(0, 31));
 
   // "Benutzer" and "Mein Satz" now hold the settings with CRD matching off (it

@@ -93,7 +93,8 @@ TEST_F(PrinterCommandTest, AddRegistersWhatTheSystemReads) {
   std::string ppdPath = driverFile.substr(0, driverFile.size() - 3) + "ppd";
   EXPECT_EQ(ReadFile(kExamples + "/KVXCL24.ppd"), ReadFile(ppdPath));
 
-  // The paper list in PPD order: id, width, height (tenths of a millimetre).
+  // The paper list: id, width, height (tenths of a millimetre), one value
+  // per PPD page size, listed in the registry's order (by name).
   RegKey papers;
   ASSERT_EQ(kRegOk, papers.Open(printer, "Papers", RegAccess::Read));
   std::vector<RegValue> values;
@@ -104,9 +105,9 @@ TEST_F(PrinterCommandTest, AddRegistersWhatTheSystemReads) {
     const char* keyword;
     int32_t id, width, height;
   };
-  for (Expect e : {Expect{0, "A4", 9, 2099, 2970}, Expect{4, "Letter", 1, 2159, 2794}, Expect{3, "B5", 13, 1820, 2572},
-                   Expect{8, "Oficio", 300, 2159, 3401}, Expect{10, "Com10", 20, 1048, 2413},
-                   Expect{13, "Monarch", 37, 984, 1905}}) {
+  for (Expect e : {Expect{0, "A4", 9, 2099, 2970}, Expect{10, "Letter", 1, 2159, 2794}, Expect{3, "B5", 13, 1820, 2572},
+                   Expect{12, "Oficio", 300, 2159, 3401}, Expect{5, "Com10", 20, 1048, 2413},
+                   Expect{11, "Monarch", 37, 984, 1905}, Expect{13, "Postcard", 511, 998, 1482}}) {
     const RegValue& v = values[e.index];
     EXPECT_EQ(e.keyword, v.name);
     EXPECT_EQ(kRegBinary, v.type);

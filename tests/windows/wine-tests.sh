@@ -9,8 +9,9 @@
 #     and exported back byte for byte, two processes writing at once;
 #   - one UI script per page: the returned record equals the Linux build's;
 #   - psdriver snmp status against snmpd on 127.0.0.1;
-#   - psdriver watermark: box size and tooLarge equal the Linux build's, and
-#     Ghostscript renders the PostScript file.
+#   - psdriver watermark through Wine's spooler (the printer psdriver printer
+#     add set up): box size and tooLarge equal the Linux build's, and
+#     Ghostscript renders the driver's PostScript file.
 # Prints one line per check and exits non-zero when any fails.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -68,16 +69,18 @@ if win reg import fonts.reg >/dev/null && setup win && setup lin; then pass "dem
 # --- the registry through the API ---
 printers='System\CurrentControlSet\Control\Print\Printers'
 if win printer list | grep -q '^DEMOMONO'; then pass "registry: printers listed"; else fail "registry: printers listed"; fi
-# A file whose values are in name order (the system registry lists them so),
-# with every value type and Windows-1252 names.
-printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip]\r\n"A Text"="Gr\xfc\xdfe \\"quoted\\""\r\n"B Number"=dword:0000002a\r\n"C Bytes"=hex:00,01,fe,ff\r\n"D Many"=hex(7):61,00,62,00,00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip\\Stra\xdfe]\r\n"\xc4pfel"="\x80 5"\r\n\r\n' > roundtrip-in.reg
+# A file with every value type and Windows-1252 names, its values and keys
+# out of name order: both builds list them sorted by name, without regard to
+# case and comparing as UTF-16 (the euro sign, byte 0x80, after the umlauts),
+# so the exports are equal byte for byte.
+printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip]\r\n"D Many"=hex(7):61,00,62,00,00\r\n"\x80 Euro"="x"\r\n"A Text"="Gr\xfc\xdfe \\"quoted\\""\r\n"\xe4rger"=dword:00000001\r\n"C Bytes"=hex:00,01,fe,ff\r\n"b Number"=dword:0000002a\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip\\\x80uro]\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip\\Zoo]\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\PsdlgRoundTrip\\Stra\xdfe]\r\n"\xc4pfel"="\x80 5"\r\n\r\n' > roundtrip-in.reg
 # The Linux side starts from an empty registry, so that "Software" keeps the
 # case it has in the system registry.
 PSDLG_REGISTRY=$work/linux/roundtrip.sqlite lin reg import roundtrip-in.reg >/dev/null &&
   PSDLG_REGISTRY=$work/linux/roundtrip.sqlite lin reg export 'Software\PsdlgRoundTrip' roundtrip.reg >/dev/null
-win reg import roundtrip.reg >/dev/null && win reg export 'Software\PsdlgRoundTrip' roundtrip-win.reg >/dev/null
+win reg import roundtrip-in.reg >/dev/null && win reg export 'Software\PsdlgRoundTrip' roundtrip-win.reg >/dev/null
 if [ -s roundtrip.reg ] && cmp -s roundtrip.reg roundtrip-win.reg; then
-  pass "registry: .reg imported and exported back byte for byte"
+  pass "registry: a .reg file imported and exported back, byte for byte as the Linux build's (names sorted)"
 else
   fail "registry: .reg round trip" "$(diff <(od -c roundtrip.reg) <(od -c roundtrip-win.reg 2>&1) | head -8)"
 fi
@@ -147,15 +150,28 @@ else
   fail "snmp status" "snmpd is not installed"
 fi
 
-# --- the watermark ---
-a=$(lin watermark --printer DEMO --text VERTRAULICH --out wm-linux.ps 2>&1 | grep -E '^(boxWidth|boxHeight|tooLarge)=')
-b=$(win watermark --printer DEMO --text VERTRAULICH --out wm-windows.ps 2>&1 | grep -E '^(boxWidth|boxHeight|tooLarge)=')
-if [ -n "$a" ] && [ "$a" = "$b" ]; then pass "watermark: box size and tooLarge equal"; else fail "watermark" "linux: $a" "windows: $b"; fi
-if gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r20 -o wm.png wm-windows.ps >gs.log 2>&1 && [ -s wm.png ]; then
-  pass "watermark: Ghostscript renders the file"
-else
-  fail "watermark: Ghostscript" "$(head -3 gs.log)"
-fi
+# --- the watermark, printed through Wine's spooler ---
+# wmrender.exe prints on the printer that psdriver.exe printer add gave the
+# spooler (Wine's PostScript driver with the PPD, port FILE:); the box size
+# comes back through the job file. Text and glyph outlines, each once.
+for variant in "text:--angle 450" "outline:--outline --angle 900 --bold"; do
+  name=${variant%%:*}
+  a=$(lin watermark --printer DEMO --text VERTRAULICH ${variant#*:} --out wm-linux-$name.ps 2>&1 | grep -E '^(boxWidth|boxHeight|tooLarge)=')
+  b=$(win watermark --printer DEMO --text VERTRAULICH ${variant#*:} --out wm-windows-$name.ps 2>&1 | grep -E '^(boxWidth|boxHeight|tooLarge)=')
+  if [ -n "$a" ] && [ "$a" = "$b" ]; then
+    pass "watermark ($name): box size and tooLarge equal the Linux build's"
+  else
+    fail "watermark ($name)" "linux: $a" "windows: $b"
+  fi
+  # The spooler's driver wrote the file, and Ghostscript finds ink on the page.
+  ink=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox wm-windows-$name.ps 2>&1 | grep '^%%BoundingBox:')
+  if grep -q '^%%Creator: Wine PostScript Driver' wm-windows-$name.ps 2>/dev/null && [ -n "$ink" ] &&
+     [ "$ink" != "%%BoundingBox: 0 0 0 0" ]; then
+    pass "watermark ($name): printed by the spooler, Ghostscript renders it ($ink)"
+  else
+    fail "watermark ($name): spooler output" "$(head -3 wm-windows-$name.ps 2>&1)" "ink: $ink"
+  fi
+done
 
 echo "$failures failed"
 [ $failures = 0 ]

@@ -28,20 +28,21 @@ class RegFileTest : public ::testing::Test {
 };
 
 // A file in the form export writes: CRLF, Windows-1252 ("\xFC" is u-umlaut),
-// values in their order, sub-keys sorted after their parent, hex wrapped.
+// values and sub-keys sorted by name (sub-keys after their parent), hex
+// wrapped.
 const std::string kCanonical =
     "REGEDIT4\r\n"
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\System\\Printers\\Demo]\r\n"
-    "\"Port\"=\"KVX_10.1.2.3\"\r\n"
     "@=\"Standard\"\r\n"
-    "\"Quote \\\"and\\\\ back\"=\"C:\\\\Pfad\\\\\\\"x\\\"\"\r\n"
-    "\"Gr\xF6\xDF" "e\"=dword:0000a1b2\r\n"
     "\"Empty\"=hex:\r\n"
+    "\"Fonts\"=hex(7):43,6f,75,72,69,65,72,00,00\r\n"
+    "\"Gr\xF6\xDF" "e\"=dword:0000a1b2\r\n"
     "\"Long\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
     "  16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28\r\n"
-    "\"Fonts\"=hex(7):43,6f,75,72,69,65,72,00,00\r\n"
     "\"Odd\"=hex(1):61,00,62,00\r\n"
+    "\"Port\"=\"KVX_10.1.2.3\"\r\n"
+    "\"Quote \\\"and\\\\ back\"=\"C:\\\\Pfad\\\\\\\"x\\\"\"\r\n"
     "\r\n"
     "[HKEY_LOCAL_MACHINE\\System\\Printers\\Demo\\alpha]\r\n"
     "\r\n"
@@ -97,13 +98,13 @@ TEST_F(RegFileTest, EveryByteAndTypeSurvivesExportAndImport) {
   ASSERT_EQ(kRegOk, key.Open("Bytes\\Sub", RegAccess::Read));
   std::vector<RegValue> values;
   ASSERT_EQ(kRegOk, key.ListValues(values));
-  ASSERT_EQ(4u, values.size());
-  EXPECT_EQ(all, values[0].data);
-  EXPECT_EQ(kRegSz, values[1].type);
-  EXPECT_EQ(all.substr(1), values[1].data);
+  ASSERT_EQ(4u, values.size());  // by name: "", "all", "odd type", "sz"
+  EXPECT_EQ(std::string("%TEMP%\0", 7), values[0].data);
+  EXPECT_EQ(all, values[1].data);
   EXPECT_EQ(0x2Au, values[2].type);
   EXPECT_EQ("odd type", values[2].name);
-  EXPECT_EQ(std::string("%TEMP%\0", 7), values[3].data);
+  EXPECT_EQ(kRegSz, values[3].type);
+  EXPECT_EQ(all.substr(1), values[3].data);
   std::string again;
   ASSERT_EQ(kRegOk, ExportRegFile("Bytes", again, error));
   EXPECT_EQ(out, again);

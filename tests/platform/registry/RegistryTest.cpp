@@ -72,14 +72,15 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirCase) {
   ASSERT_EQ(kRegOk, again.QueryString("GR\xD6\xDF" "E", text));
   EXPECT_EQ("A4", text);
 
-  // Overwriting under another case keeps the first spelling and the place.
+  // Overwriting under another case keeps the first spelling.
   ASSERT_EQ(kRegOk, key.SetString("GR\xD6SSE", "x"));  // another name: 0xDF does not fold to SS
   ASSERT_EQ(kRegOk, key.SetString("gr\xF6\xDF" "e", "A3"));
   std::vector<RegValue> values;
   ASSERT_EQ(kRegOk, key.ListValues(values));
   ASSERT_EQ(2u, values.size());
-  EXPECT_EQ("Gr\xF6\xDF" "e", values[0].name);
-  EXPECT_EQ(std::string("A3\0", 3), values[0].data);
+  EXPECT_EQ("GR\xD6SSE", values[0].name);  // "S" before "\xDF"
+  EXPECT_EQ("Gr\xF6\xDF" "e", values[1].name);
+  EXPECT_EQ(std::string("A3\0", 3), values[1].data);
 
   RegKey printers;
   ASSERT_EQ(kRegOk, printers.Open("system\\test\\printers\\", RegAccess::Read));
@@ -93,13 +94,20 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirCase) {
   EXPECT_EQ(kRegNoMoreItems, printers.EnumKey(1, sub));
 }
 
-TEST_F(RegistryTest, ValuesEnumerateInCreationOrderAndOverwriteKeepsPlace) {
+// Keys and values enumerate as the system registry lists them: by name
+// without regard to case, characters compared as UTF-16 (so the euro sign,
+// byte 0x80, comes after the umlauts), whatever order they were made in.
+TEST_F(RegistryTest, KeysAndValuesEnumerateSortedByNameWithoutCase) {
+  const std::vector<std::string> made = {"zeta", "\x80uro", "alpha", "\x8A" "aft", "Mid", "", "\xE4rger", "\xC4pfel",
+                                         "Alp"};
+  const std::vector<std::string> listed = {"", "Alp", "alpha", "Mid", "zeta", "\xC4pfel", "\xE4rger", "\x8A" "aft",
+                                           "\x80uro"};
   RegKey key;
   ASSERT_EQ(kRegOk, key.Create("A\\B"));
-  for (const char* name : {"zeta", "alpha", "Mid", ""}) ASSERT_EQ(kRegOk, key.SetDword(name, 1));
-  ASSERT_EQ(kRegOk, key.SetString("ALPHA", "now text"));   // keeps place 1, changes type
+  for (const std::string& name : made) ASSERT_EQ(kRegOk, key.SetDword(name, 1));
+  ASSERT_EQ(kRegOk, key.SetString("ALPHA", "now text"));  // overwritten: same name, same place
   ASSERT_EQ(kRegOk, key.DeleteValue("zeta"));
-  ASSERT_EQ(kRegOk, key.SetDword("Zeta", 2));              // deleted and re-created: goes last
+  ASSERT_EQ(kRegOk, key.SetDword("Zeta", 2));             // made again: listed under the new spelling
 
   std::vector<std::string> names;
   RegValue v;
@@ -107,22 +115,29 @@ TEST_F(RegistryTest, ValuesEnumerateInCreationOrderAndOverwriteKeepsPlace) {
   RegResult r;
   while ((r = key.EnumValue(i++, v)) == kRegOk) names.push_back(v.name);
   EXPECT_EQ(kRegNoMoreItems, r);
-  EXPECT_EQ((std::vector<std::string>{"alpha", "Mid", "", "Zeta"}), names);
+  std::vector<std::string> expected = listed;
+  expected[4] = "Zeta";
+  EXPECT_EQ(expected, names);
+  std::vector<RegValue> all;
+  ASSERT_EQ(kRegOk, key.ListValues(all));
+  ASSERT_EQ(expected.size(), all.size());
+  for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(expected[k], all[k].name);
   uint32_t type = 0;
   std::string data;
   ASSERT_EQ(kRegOk, key.QueryValue("alpha", type, data));
   EXPECT_EQ(kRegSz, type);
   EXPECT_EQ(kRegNotFound, key.DeleteValue("zeta-missing"));
 
-  // Sub-keys enumerate sorted without regard to case.
+  // Sub-keys the same way.
   RegKey sub;
-  for (const char* name : {"delta", "Beta", "alpha", "Gamma"}) ASSERT_EQ(kRegOk, sub.Create(key, name));
+  for (const std::string& name : made)
+    if (!name.empty()) ASSERT_EQ(kRegOk, sub.Create(key, name));
   std::vector<std::string> keys;
   std::string name;
   i = 0;
   while ((r = key.EnumKey(i++, name)) == kRegOk) keys.push_back(name);
   EXPECT_EQ(kRegNoMoreItems, r);
-  EXPECT_EQ((std::vector<std::string>{"alpha", "Beta", "delta", "Gamma"}), keys);
+  EXPECT_EQ(std::vector<std::string>(listed.begin() + 1, listed.end()), keys);
 }
 
 TEST_F(RegistryTest, SmallBuffersGiveMoreDataWithTheSizeNeeded) {

@@ -34,3 +34,28 @@ TEST(Cp1252, CaseFolding) {
   EXPECT_EQ(ToUpper1252(0xF7), 0xF7);  // division sign has no case
   EXPECT_EQ(ToUpper1252(0xFF), 0x9F);
 }
+
+// The system registry's order: upper case first, then UTF-16 code units, a
+// prefix before the longer name. Bytes 0x80-0x9F stand for characters far
+// above Latin-1, so byte order would put them before the umlauts.
+TEST(Cp1252, RegistryOrder) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int expected;
+  } cases[] = {
+      {"alpha", "ALPHA", 0},
+      {"Alp", "alpha", -1},               // a prefix first
+      {"b Number", "C Bytes", -1},        // without regard to case
+      {"Zoo", "\xC4pfel", -1},            // Z (0x5A) before A-umlaut (0xC4)
+      {"\xE4rger", "\xC4pfel", 1},        // a-umlaut folds to A-umlaut: R after P
+      {"\xC4pfel", "\x8A" "aft", -1},     // S-caron is U+0160
+      {"\x80uro", "\x8A" "aft", 1},       // the euro sign is U+20AC
+      {"\xFF", "\x9F", 0},                // y-diaeresis folds to Y-diaeresis
+      {"GR\xD6SSE", "gr\xF6\xDF" "e", -1}, // sharp s has no upper case here
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareRegistryOrder1252(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    EXPECT_EQ(CompareRegistryOrder1252(c.b, c.a), -c.expected) << c.b << " / " << c.a;
+  }
+}
