@@ -133,7 +133,7 @@ void ItemList::Insert(int index, std::string_view text) {
   if (ordered_ && ((index > 0 && text::CompareNoCase1252(At(index - 1).text, text) > 0) ||
                    (index < Size() && text::CompareNoCase1252(text, At(index).text) > 0)))
     ordered_ = false;
-  auto node = std::make_unique<Node>(Node{ListItem{std::string(text), 0}, seed_});
+  auto node = std::make_unique<Node>(Node{ListItem{std::string(text), 0}, seed_, 1, nullptr, nullptr});
   std::unique_ptr<Node> head, tail;
   Split(std::move(root_), index, head, tail);
   root_ = Merge(Merge(std::move(head), std::move(node)), std::move(tail));

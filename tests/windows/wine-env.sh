@@ -39,9 +39,13 @@ cp "$root/examples/KVXCL24.ppd" "$root/examples/KVXML16.ppd" "$root/examples/DEM
 # Wine has no "Courier New"; fontconfig on Linux gives its metric twin.
 printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"Courier New"="%s"\r\n\r\n' \
   "$(fc-match -f '%{family[0]}' 'Courier New')" > fonts.reg
+# The demo printers through the psdriver command given ("win", or another
+# build's); wine_env_demo sets them up in the Windows build.
+demo_printers() {
+  "$@" printer add DEMO --ppd KVXCL24.ppd --address 127.0.0.1 >/dev/null &&
+  "$@" printer add DEMOMONO --ppd KVXML16.ppd >/dev/null &&
+  "$@" reg import DEMO.reg >/dev/null
+}
 wine_env_demo() {
-  win reg import fonts.reg >/dev/null &&
-  win printer add DEMO --ppd KVXCL24.ppd --address 127.0.0.1 >/dev/null &&
-  win printer add DEMOMONO --ppd KVXML16.ppd >/dev/null &&
-  win reg import DEMO.reg >/dev/null
+  win reg import fonts.reg >/dev/null && demo_printers win
 }

@@ -19,52 +19,16 @@ root=$(cd "$here/../.." && pwd)
 linux=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
 
-work=$(mktemp -d /tmp/psdlg-wine-tests.XXXXXX)
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset PSDLG_UI PSDLG_SCRIPT PSDLG_REGISTRY PSDLG_DDE_DIR
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wineserver -k 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-pass() { echo "PASS $1"; }
-fail() { echo "FAIL $1"; shift; printf '  %s\n' "$@"; failures=$((failures + 1)); }
-
-# A display of our own for DDEML's hidden windows.
-exec 5> "$work/display"
-Xvfb -displayfd 5 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-wineboot -i >"$work/wineboot.log" 2>&1
-wineserver -p
-
+source "$here/wine-env.sh"
 # Everything runs in one folder with relative paths, which both builds read
-# the same way.
-cd "$work"
-cp "$root/examples/KVXCL24.ppd" "$root/examples/KVXML16.ppd" "$root/examples/DEMO.reg" "$here"/scripts/*.script .
-# win / lin: psdriver of each build (commands, so that timeout can run them).
-mkdir -p linux bin
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$windows/psdriver/psdriver.exe" > bin/win
+# the same way; `lin` is the Linux build's psdriver with a registry and a
+# link folder of its own.
+cp "$here"/scripts/*.script .
+mkdir -p linux
 printf '#!/bin/sh\nPSDLG_REGISTRY=${PSDLG_REGISTRY:-%s} PSDLG_DDE_DIR=%s DISPLAY= exec "%s" "$@"\n' \
   "$work/linux/registry.sqlite" "$work/linux/dde" "$linux/psdriver/psdriver" > bin/lin
-chmod +x bin/win bin/lin
-export PATH=$work/bin:$PATH
-setup() {
-  "$@" printer add DEMO --ppd KVXCL24.ppd --address 127.0.0.1 >/dev/null &&
-  "$@" printer add DEMOMONO --ppd KVXML16.ppd >/dev/null &&
-  "$@" reg import DEMO.reg >/dev/null
-}
-# Wine has no "Courier New"; fontconfig on Linux gives its metric twin.
-# The same substitute makes both builds measure the same face.
-printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"Courier New"="%s"\r\n\r\n' \
-  "$(fc-match -f '%{family[0]}' 'Courier New')" > fonts.reg
-if win reg import fonts.reg >/dev/null && setup win && setup lin; then pass "demo printers set up in both builds"; else fail "demo set-up"; exit 1; fi
+chmod +x bin/lin
+if wine_env_demo && demo_printers lin; then pass "demo printers set up in both builds"; else fail "demo set-up"; exit 1; fi
 
 # --- the registry through the API ---
 printers='System\CurrentControlSet\Control\Print\Printers'

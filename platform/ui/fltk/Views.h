@@ -19,6 +19,7 @@
 #include <FL/Fl_Widget.H>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/ItemDelta.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
@@ -76,20 +77,8 @@ class ControlView {
   virtual int HeightFor(int templateHeight) const { return templateHeight; }
 
  public:
-  // The list changes since the last sync: the single-item ones in order
-  // (with the item's text as it was inserted), or `all` when the widget
-  // must take the whole list again (a new view, an emptied list, many
-  // changes at once).
-  struct ItemEdit {
-    bool inserted;  // else deleted
-    int index;
-    std::string text;  // Windows-1252 (inserted only)
-  };
-  struct ItemDelta {
-    bool all = true;
-    std::vector<ItemEdit> edits;
-    bool Empty() const { return !all && edits.empty(); }
-  };
+  using ItemEdit = ui::ItemEdit;
+  using ItemDelta = ui::ItemDelta;
 
  protected:
   ItemDelta TakeItemDelta();
@@ -102,7 +91,7 @@ class ControlView {
   bool labelSet_ = false;
   int shown_ = -1;
   int enabled_ = -1;
-  ItemDelta itemDelta_;
+  ItemChanges itemChanges_;
 };
 
 // The views of each kind of control (ButtonViews.cpp, EditViews.cpp,

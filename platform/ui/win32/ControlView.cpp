@@ -80,27 +80,9 @@ std::unique_ptr<ControlView> ControlView::Create(Control& c, HWND parent, const 
   return view;
 }
 
-// A list filled with many items at once is taken whole: one line at a time
-// would cost more than building it again.
-constexpr size_t kMostItemEdits = 64;
+void ControlView::NoteItems(const Control& control, const Change& change) { itemChanges_.Note(control, change); }
 
-void ControlView::NoteItems(const Control& control, const Change& change) {
-  if (itemDelta_.all) return;
-  if (change.what == Change::Items || itemDelta_.edits.size() >= kMostItemEdits || change.item < 0) {
-    itemDelta_.all = true;
-    itemDelta_.edits.clear();
-    return;
-  }
-  bool inserted = change.what == Change::ItemInserted;
-  itemDelta_.edits.push_back(ItemEdit{inserted, change.item, inserted ? control.GetItemText(change.item) : std::string()});
-}
-
-ControlView::ItemDelta ControlView::TakeItemDelta() {
-  ItemDelta delta = std::move(itemDelta_);
-  itemDelta_ = ItemDelta{};
-  itemDelta_.all = false;
-  return delta;
-}
+ControlView::ItemDelta ControlView::TakeItemDelta() { return itemChanges_.Take(); }
 
 void ControlView::Sync(Control& c, bool redrawOwnerDrawn) {
   Rect r = c.GetRectInParent();

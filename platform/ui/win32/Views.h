@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/Input.h"
+#include "platform/ui/ItemDelta.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Window.h"
 
@@ -66,16 +67,8 @@ class ControlView {
   // The view whose window is `hwnd` (or whose child it is), else nullptr.
   static ControlView* OfWindow(HWND hwnd);
 
-  struct ItemEdit {
-    bool inserted;  // else deleted
-    int index;
-    std::string text;  // Windows-1252 (inserted only)
-  };
-  struct ItemDelta {
-    bool all = true;
-    std::vector<ItemEdit> edits;
-    bool Empty() const { return !all && edits.empty(); }
-  };
+  using ItemEdit = ui::ItemEdit;
+  using ItemDelta = ui::ItemDelta;
 
  protected:
   explicit ControlView(Control& control) : serial_(control.Serial()) {}
@@ -100,7 +93,7 @@ class ControlView {
   bool textSet_ = false;
   int shown_ = -1;
   int enabled_ = -1;
-  ItemDelta itemDelta_;
+  ItemChanges itemChanges_;
 };
 
 // A button the mouse pressed, whose focus waits for the click (Views of
