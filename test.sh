@@ -16,7 +16,7 @@ fi
 # The normal tree is optimised without debug information; the sanitizer tree
 # is unoptimised (-O0 halves its compile time against -O1, and the checks
 # are the same) with assertions on, and it builds only the fast tests it
-# runs. Libraries build as one unit each. These choices keep the build short
+# runs. Libraries build in unity units. These choices keep the build short
 # on a two-core machine.
 tools/build.sh build -DPSDLG_SANITIZE=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Release
 tools/build.sh build-asan -DPSDLG_SANITIZE=ON -DPSDLG_UNITY=ON -DPSDLG_BENCH=OFF -DPSDLG_TEST_LABELS=fast \
@@ -32,7 +32,7 @@ asan_tests=$!
 
 # The libFuzzer targets (clang), built alone: only the libraries they use.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPSDLG_FUZZ=ON \
-  -DPSDLG_TESTS=OFF -DPSDLG_BENCH=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  -DPSDLG_TESTS=OFF -DPSDLG_BENCH=OFF -DPSDLG_UNITY=ON -DCMAKE_BUILD_TYPE=None >/dev/null
 cmake --build build-fuzz --target fuzzers -j "$(( $(nproc) + 1 ))"
 
 # The Windows programs with mingw-w64, unoptimised: these trees only run
@@ -48,7 +48,9 @@ tools/build-windows.sh build-win32 i686 --platform-only -DCMAKE_BUILD_TYPE=None
 
 wait "$asan_tests" || status=1
 cat "$asan_log"
-ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+# Most of these tests wait on processes, servers and the display as well:
+# twice as many at once as there are cores.
+ctest --test-dir build --output-on-failure -j "$(( $(nproc) * 2 ))" || status=1
 # The Windows programs under Wine, checked against the normal tree.
 tests/windows/wine-tests.sh build build-win || status=1
 # The Windows sheet and dialogs in real Win32 windows, driven by X input.
