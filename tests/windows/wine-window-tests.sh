@@ -264,6 +264,38 @@ for case in "Return OK" "Escape Cancel"; do
   fi
 done
 
+# --- a group of radio buttons is one tab stop, the arrows move in it; a
+# double click on a check box is two clicks ---
+# "Querformat" clicked, Up checks "Hochformat", Down "Querformat" again;
+# Tab leaves the orientation buttons in one step (past "Querformat
+# (rotiert)" to the pages per sheet), where Down picks 2 pages per sheet.
+# Then "Seitenränder Drucken" double-clicked (on, off) and clicked once
+# more, a little to the right (no third click of a double click): on.
+if start_sheet; then
+  click_du_page "$sheet" 14 33 4 4   # "Querformat"
+  keys "$sheet" Up Down Tab Down
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  input_start
+  xdotool mousemove --sync $((X + $(pxx 21) + 4)) $((Y + $(pxy 187) + 4)) click --repeat 2 --delay 80 1
+  input_end
+  settle
+  click_du_page "$sheet" 14 166 30 4
+  click_ok
+  out=$(reply)
+  if grep -q '^OK$' <<<"$out" && grep -q '^orientation=2$' <<<"$out" && grep -q '^pagesPerSheet=2$' <<<"$out"; then
+    pass "the arrows move within the orientation buttons, Tab leaves them in one step"
+  else
+    fail "radio group keys" "$(grep -E '^(OK|Cancel|orientation=|pagesPerSheet=)' <<<"$out" | head -3)"
+  fi
+  if grep -q '^printPageBorders=1$' <<<"$out"; then
+    pass "a double click on a check box toggles it twice"
+  else
+    fail "double click on a check box" "$(grep -E '^printPageBorders=' <<<"$out")"
+  fi
+else
+  fail "the sheet did not show (radio group)"
+fi
+
 # --- Alt with an underlined letter ("&90°" in the graphics options), typing
 # and an up-down control (the document options) ---
 if start_sheet; then
