@@ -6,6 +6,8 @@
 #     list, the advanced paper dialog opened and closed, OK clicked: the
 #     record psdriver gets back holds the paper;
 #   - Enter presses OK, Escape presses Cancel;
+#   - a group of radio buttons is one tab stop, the arrows move in it; a
+#     double click on a check box is two clicks;
 #   - every page and the dialogs photographed into WINDOWS_BUILD/window-shots;
 #   - a printer that never answers: the Consumables page shows while it
 #     waits for the printer (the window keeps painting).
