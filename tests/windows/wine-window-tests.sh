@@ -8,6 +8,8 @@
 #   - Enter presses OK, Escape presses Cancel;
 #   - a group of radio buttons is one tab stop, the arrows move in it; a
 #     double click on a check box is two clicks;
+#   - the open-file dialog (GetOpenFileName) of the PostScript options: a
+#     typed file name comes back as the header path;
 #   - every page and the dialogs photographed into WINDOWS_BUILD/window-shots;
 #   - a printer that never answers: the Consumables page shows while it
 #     waits for the printer (the window keeps painting).
@@ -334,6 +336,40 @@ if start_sheet; then
   fi
 else
   fail "the sheet did not show (mnemonic)"
+fi
+
+# --- the open-file dialog (GetOpenFileName) behind "Durchsuchen" of the
+# PostScript options (with "Externe Kopfzeile benutzen"): a typed file name
+# comes back as the header path ---
+if start_sheet; then
+  keys "$sheet" ctrl+Tab ctrl+Tab
+  click_du_page "$sheet" 7 124 10 4
+  if postscript=$(wait_window '^PostScript$'); then
+    click_du "$postscript" 15 98 3 4      # "Externe Kopfzeile benutzen"
+    click_du "$postscript" 150 114 10 4   # "Durchsuchen"
+    if open=$(wait_window '^(Open|Öffnen)$'); then
+      settle
+      shot "$open" 122-open-file
+      press "$open" End
+      xdotool type --delay 20 'C:\windows\win.ini'
+      press "$open" Return
+      wait_gone "$open" || fail "the open-file dialog stays open"
+      settle
+      click_du "$postscript" 7 232 10 4   # OK
+      wait_gone "$postscript" || fail "PostScript options stay open"
+    else
+      fail "no open-file dialog"
+    fi
+  fi
+  click_ok
+  out=$(reply)
+  if grep -q '^OK$' <<<"$out" && grep -qiF 'externalHeaderPath="C:\\windows\\win.ini"' <<<"$out"; then
+    pass "a file chosen in the open-file dialog comes back as the header path"
+  else
+    fail "open-file dialog" "$(grep -E '^(OK|Cancel|externalHeaderPath=)' <<<"$out" | head -3)"
+  fi
+else
+  fail "the sheet did not show (open-file dialog)"
 fi
 
 # --- the custom paper size dialog (shown for the custom size) ---
