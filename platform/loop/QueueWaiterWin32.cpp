@@ -19,9 +19,12 @@ namespace {
 
 thread_local WindowMessageFilter g_filter = nullptr;
 
-void PumpWindowMessages() {
+// Dispatches the queued window messages; returns how many there were.
+int PumpWindowMessages() {
   MSG msg;
+  int n = 0;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ++n;
     if (msg.message == WM_QUIT) {
       // Our loop keeps its own quit; a system quit is passed on to it.
       MessageLoop::Current().PostQuit(static_cast<int>(msg.wParam));
@@ -31,14 +34,17 @@ void PumpWindowMessages() {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  return n;
 }
 
 class QueueWaiter final : public Waiter {
  public:
   void Wait(std::span<WaitItem> items, int timeoutMs) override {
     // Window messages already queued run first: they may be what the loop
-    // is waiting for.
-    PumpWindowMessages();
+    // is waiting for. When there were any, the wait does not sleep: what
+    // they did (a key that ends a dialog, a task they posted) is for the
+    // loop to see now, not after the next message or timer.
+    const bool pumped = PumpWindowMessages() > 0;
     events_.clear();
     for (WaitItem& item : items) {
       item.ready = false;
@@ -46,7 +52,7 @@ class QueueWaiter final : public Waiter {
       ::WSAEventSelect(static_cast<SOCKET>(item.handle.Native()), event, FD_READ | FD_CLOSE | FD_ACCEPT);
       events_.push_back(event);
     }
-    if (Readable(items) == 0) {
+    if (Readable(items) == 0 && !pumped) {
       ::MsgWaitForMultipleObjects(static_cast<DWORD>(events_.size()), events_.data(), FALSE,
                                   timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs), QS_ALLINPUT);
       Readable(items);

@@ -6,6 +6,10 @@
 #     list, the advanced paper dialog opened and closed, OK clicked: the
 #     record psdriver gets back holds the paper;
 #   - Enter presses OK, Escape presses Cancel;
+#   - a group of radio buttons is one tab stop, the arrows move in it; a
+#     double click on a check box is two clicks;
+#   - the open-file dialog (GetOpenFileName) of the PostScript options: a
+#     typed file name comes back as the header path;
 #   - every page and the dialogs photographed into WINDOWS_BUILD/window-shots;
 #   - a printer that never answers: the Consumables page shows while it
 #     waits for the printer (the window keeps painting).
@@ -19,9 +23,42 @@ rm -rf "$shots"
 mkdir -p "$shots"
 source "$here/wine-env.sh"
 if wine_env_demo; then pass "demo printers set up"; else fail "demo set-up"; exit 1; fi
+# Xvfb has no window manager; Wine's windows wait for one's marks when they
+# are hidden (wm-state.c gives them).
+if cc -O -o wm-state "$here/wm-state.c" -lX11 && { ./wm-state > wm-state.out & pids+=($!); }; then
+  for _ in $(seq 50); do [ -s wm-state.out ] && break; sleep 0.1; done
+fi
+[ -s wm-state.out ] || { fail "the window-state helper did not start"; exit 1; }
 export PSDLG_TRACE_FILE=$work/trace.txt
 
 # --- helpers ---
+# Input is followed by waiting for psdlg to have taken it, not by fixed
+# sleeps: psdlg marks "synced" in its trace each time it has brought its
+# windows up to the model, and "wait cursor on"/"off" around a wait for the
+# printer.
+sent=0 done=0
+# The last mark $1 in the trace, in ns (0 when there is none).
+last_mark() { awk -v what="$1" '{ line = $0; sub(/^[^ ]* [^ ]* /, "", line) } line == what { t = $1 } END { print (t == "" ? 0 : t) }' "$PSDLG_TRACE_FILE" 2>/dev/null; }
+now_ns() { date +%s%N; }
+# Notes the time before and after input is sent.
+input_start() { sent=$(now_ns); }
+input_end() { done=$(now_ns); }
+# Waits (20 s at most) until psdlg has synced its windows after the last
+# input began and then stayed quiet for $1 ms (150 unless given) since
+# that and since the input ended. Input that changes nothing (a click into
+# the edit that has the focus) brings no mark: half a second of quiet
+# after it is taken as its end.
+settle() {
+  local quiet=$((${1:-150} * 1000000)) last now
+  for _ in $(seq 400); do
+    last=$(last_mark synced)
+    now=$(now_ns)
+    if { [ "$last" -gt "$sent" ] || [ $((now - done)) -ge 500000000 ]; } &&
+      [ $((now - last)) -ge "$quiet" ] && [ $((now - done)) -ge "$quiet" ]; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
 # The first visible window whose name matches, waited for up to 10 s.
 wait_window() {
   local id
@@ -56,26 +93,62 @@ pxy() { echo $(($1 * by / 8)); }
 click_du() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
+  input_start
   xdotool mousemove --sync $((X + $(pxx "$2") + $4)) $((Y + $(pxy "$3") + $5)) click 1
-  sleep 0.4
+  input_end
+  settle
 }
 # Clicks a point of a page of the sheet $1 given in dialog units ($2, $3)
 # plus pixels ($4, $5); the page lies 7 x 21 dialog units into the sheet.
 click_du_page() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
+  input_start
   xdotool mousemove --sync $((X + $(pxx 7) + $(pxx "$2") + $4)) $((Y + $(pxy 21) + $(pxy "$3") + $5)) click 1
-  sleep 0.4
+  input_end
+  settle
 }
 # Keys go where the pointer is (no window manager): the pointer is put on
 # the window first, at its top left corner (without --sync, which waits
-# long when the pointer is there already).
-keys() {
+# long when the pointer is there already). `press` only sends them (for
+# keys after which psdlg ends or a message box runs); `keys` then waits
+# until psdlg has taken them.
+press() {
   local X Y WIDTH HEIGHT SCREEN WINDOW id=$1
   shift
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + 2)) $((Y + 2)) sleep 0.1 key --delay 150 "$@"
-  sleep 0.4
+  input_start
+  xdotool mousemove $((X + 2)) $((Y + 2)) sleep 0.1 key --delay 50 "$@"
+  input_end
+}
+keys() {
+  press "$@"
+  settle
+}
+# Waits (20 s at most) until psdlg has begun waiting for the printer after
+# the last input began, has given up, and has synced its windows after.
+wait_printer() {
+  local on off
+  for _ in $(seq 400); do
+    on=$(last_mark "wait cursor on") off=$(last_mark "wait cursor off")
+    if [ "$on" -gt "$sent" ] && [ "$off" -gt "$on" ]; then settle 300; return; fi
+    sleep 0.05
+  done
+  return 1
+}
+# Waits (5 s at most) until two screenshots of window $1 in a row are the
+# same: a window of the system's (a message box) has painted.
+wait_painted() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage painted-a.png 2>/dev/null
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage painted-b.png 2>/dev/null
+    cmp -s painted-a.png painted-b.png && return 0
+    mv painted-b.png painted-a.png
+  done
+  return 1
 }
 # A screenshot of the window as the screen shows it (its drop-down lists
 # are windows of their own, on top of it).
@@ -102,12 +175,14 @@ has_du_size() {
 # (psdriver's process).
 start_sheet() {
   : > "$PSDLG_TRACE_FILE"
+  input_start
   win properties --printer DEMO --dump "$@" > "$work/reply.txt" 2>&1 &
   run=$!
   sheet=$(wait_window '^HALVOR-KVX CL2400$') && base_units || return 1
   # The sheet takes keys once it is shown and active (psdlg notes it).
-  for _ in $(seq 50); do grep -q 'window shown' "$PSDLG_TRACE_FILE" && break; sleep 0.1; done
-  sleep 0.2
+  for _ in $(seq 100); do grep -q 'window shown' "$PSDLG_TRACE_FILE" && break; sleep 0.1; done
+  input_end
+  settle
 }
 # Waits for psdriver to end (10 s at most) and prints its reply.
 reply() {
@@ -135,11 +210,13 @@ if start_sheet; then
   else
     fail "the page's label changed while the list is open" "$shots/104-paper-list.png"
   fi
-  xdotool key --delay 150 Down Down Return  # A4 -> A5 -> A6
-  sleep 0.4
+  input_start
+  xdotool key --delay 50 Down Down Return  # A4 -> A5 -> A6
+  input_end
+  settle
   click_du_page "$sheet" 7 130 20 4        # "Erweitertes Papiermanagement"
   if advanced=$(wait_window '^Erweitertes Papiermanagement$'); then
-    sleep 0.3
+    settle
     shot "$advanced" 121-advanced-paper
     if has_du_size "$advanced" 230 140; then
       pass "advanced paper dialog is 230 x 140 dialog units of the dialog font"
@@ -179,7 +256,7 @@ for case in "Return OK" "Escape Cancel"; do
         fail "F1 opened no help" "$(cat browser.txt 2>/dev/null)"
       fi
     fi
-    keys "$sheet" "$key"
+    press "$sheet" "$key"
     out=$(reply)
     if grep -q "^$want\$" <<<"$out" && { [ "$want" = Cancel ] || grep -q '^orientation=2$' <<<"$out"; }; then
       pass "$key presses $want"
@@ -190,6 +267,38 @@ for case in "Return OK" "Escape Cancel"; do
     fail "the sheet did not show ($key)"
   fi
 done
+
+# --- a group of radio buttons is one tab stop, the arrows move in it; a
+# double click on a check box is two clicks ---
+# "Querformat" clicked, Up checks "Hochformat", Down "Querformat" again;
+# Tab leaves the orientation buttons in one step (past "Querformat
+# (rotiert)" to the pages per sheet), where Down picks 2 pages per sheet.
+# Then "Seitenränder Drucken" double-clicked (on, off) and clicked once
+# more, a little to the right (no third click of a double click): on.
+if start_sheet; then
+  click_du_page "$sheet" 14 33 4 4   # "Querformat"
+  keys "$sheet" Up Down Tab Down
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  input_start
+  xdotool mousemove --sync $((X + $(pxx 21) + 4)) $((Y + $(pxy 187) + 4)) click --repeat 2 --delay 80 1
+  input_end
+  settle
+  click_du_page "$sheet" 14 166 30 4
+  click_ok
+  out=$(reply)
+  if grep -q '^OK$' <<<"$out" && grep -q '^orientation=2$' <<<"$out" && grep -q '^pagesPerSheet=2$' <<<"$out"; then
+    pass "the arrows move within the orientation buttons, Tab leaves them in one step"
+  else
+    fail "radio group keys" "$(grep -E '^(OK|Cancel|orientation=|pagesPerSheet=)' <<<"$out" | head -3)"
+  fi
+  if grep -q '^printPageBorders=1$' <<<"$out"; then
+    pass "a double click on a check box toggles it twice"
+  else
+    fail "double click on a check box" "$(grep -E '^printPageBorders=' <<<"$out")"
+  fi
+else
+  fail "the sheet did not show (radio group)"
+fi
 
 # --- Alt with an underlined letter ("&90°" in the graphics options), typing
 # and an up-down control (the document options) ---
@@ -229,21 +338,55 @@ else
   fail "the sheet did not show (mnemonic)"
 fi
 
+# --- the open-file dialog (GetOpenFileName) behind "Durchsuchen" of the
+# PostScript options (with "Externe Kopfzeile benutzen"): a typed file name
+# comes back as the header path ---
+if start_sheet; then
+  keys "$sheet" ctrl+Tab ctrl+Tab
+  click_du_page "$sheet" 7 124 10 4
+  if postscript=$(wait_window '^PostScript$'); then
+    click_du "$postscript" 15 98 3 4      # "Externe Kopfzeile benutzen"
+    click_du "$postscript" 150 114 10 4   # "Durchsuchen"
+    if open=$(wait_window '^(Open|Öffnen)$'); then
+      settle
+      shot "$open" 122-open-file
+      press "$open" End
+      xdotool type --delay 20 'C:\windows\win.ini'
+      press "$open" Return
+      wait_gone "$open" || fail "the open-file dialog stays open"
+      settle
+      click_du "$postscript" 7 232 10 4   # OK
+      wait_gone "$postscript" || fail "PostScript options stay open"
+    else
+      fail "no open-file dialog"
+    fi
+  fi
+  click_ok
+  out=$(reply)
+  if grep -q '^OK$' <<<"$out" && grep -qiF 'externalHeaderPath="C:\\windows\\win.ini"' <<<"$out"; then
+    pass "a file chosen in the open-file dialog comes back as the header path"
+  else
+    fail "open-file dialog" "$(grep -E '^(OK|Cancel|externalHeaderPath=)' <<<"$out" | head -3)"
+  fi
+else
+  fail "the sheet did not show (open-file dialog)"
+fi
+
 # --- the custom paper size dialog (shown for the custom size) ---
 if start_sheet --set paperSize=257 --set customMinWidth=762 --set customMaxWidth=2159 --set customMinHeight=1397 \
     --set customMaxHeight=3556 --set customWidth=210 --set customHeight=297 --set customUnit=1; then
   keys "$sheet" ctrl+Tab
   click_du_page "$sheet" 184 16 20 4  # "Konfigurieren"
   if custom=$(wait_window 'benutzerdefiniertes'); then
-    sleep 0.3
+    settle
     shot "$custom" 192-custom-paper
     # A width out of range: OK answers with a message box (MessageBox).
     click_du "$custom" 48 19 20 5
-    keys "$custom" End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 9 9 9 9 Return
+    press "$custom" End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 9 9 9 9 Return
     if box=$(wait_window '^psdlg$'); then
-      sleep 0.3
+      wait_painted "$box"
       shot "$box" message-box-range
-      keys "$box" Return
+      press "$box" Return
       if wait_gone "$box" && xdotool search --onlyvisible --name . | grep -qx "$custom"; then
         pass "a width out of range is refused with a message box; the dialog stays"
       else
@@ -257,7 +400,7 @@ if start_sheet --set paperSize=257 --set customMinWidth=762 --set customMaxWidth
   else
     fail "custom paper dialog did not open"
   fi
-  keys "$sheet" Escape
+  press "$sheet" Escape
   reply >/dev/null
 else
   fail "the sheet did not show (custom paper)"
@@ -277,7 +420,7 @@ open_dialog() {
     fail "dialog $name did not open"
     return
   fi
-  sleep 0.3
+  settle
   shot "$id" "$name"
   while [ $# -ge 4 ]; do
     open_dialog "$id" "$1" "$2" "$3" "$4"
@@ -294,7 +437,7 @@ print(s.getsockname()[1], flush=True)
 time.sleep(300)' > silent.port &
 pids+=($!)
 for _ in $(seq 50); do [ -s silent.port ] && break; sleep 0.1; done
-export PSDLG_SNMP_PORT=$(head -n1 silent.port) PSDLG_SNMP_WAIT_MS=1500
+export PSDLG_SNMP_PORT=$(head -n1 silent.port) PSDLG_SNMP_WAIT_MS=800
 if start_sheet --printer-pages --set snmpCommunity=public; then
   keys "$sheet" ctrl+Tab ctrl+Tab
   shot "$sheet" 105-features
@@ -316,10 +459,13 @@ if start_sheet --printer-pages --set snmpCommunity=public; then
   keys "$sheet" ctrl+Tab
   shot "$sheet" 107-fonts
   # The Consumables page asks the silent printer: while it waits, the window
-  # shows the page, not the Fonts page any more.
-  keys "$sheet" ctrl+Tab
+  # shows the page, not the Fonts page any more (a screenshot begun before
+  # the wait ends).
+  press "$sheet" ctrl+Tab
   painted=
+  for _ in $(seq 100); do [ "$(last_mark "wait cursor on")" -gt "$sent" ] && break; sleep 0.05; done
   for _ in $(seq 10); do
+    [ "$(last_mark "wait cursor off")" -gt "$(last_mark "wait cursor on")" ] && break
     shot "$sheet" 109-consumables-waiting
     cmp -s "$shots/107-fonts.png" "$shots/109-consumables-waiting.png" || { painted=1; break; }
     sleep 0.1
@@ -327,16 +473,16 @@ if start_sheet --printer-pages --set snmpCommunity=public; then
   if [ -n "$painted" ]; then
     pass "the window paints the Consumables page while it waits for a silent printer"
   else
-    fail "the window still shows the Fonts page while the Consumables page waits"
+    fail "the window shows no Consumables page while it waits for the printer"
   fi
-  sleep 4  # both queries give up
+  wait_printer || fail "the Consumables page's wait for the printer did not end"
   shot "$sheet" 109-consumables
-  keys "$sheet" ctrl+Tab
-  sleep 4
+  press "$sheet" ctrl+Tab
+  wait_printer || fail "the Settings page's wait for the printer did not end"
   shot "$sheet" 108-settings
   keys "$sheet" ctrl+Tab
   shot "$sheet" 120-info
-  keys "$sheet" Escape
+  press "$sheet" Escape
   out=$(reply)
   if grep -q '^Cancel$' <<<"$out"; then pass "printer pages: Escape cancels"; else fail "printer pages: Escape" "$(head -3 <<<"$out")"; fi
 else

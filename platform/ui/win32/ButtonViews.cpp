@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/win32/Views.h"
@@ -62,11 +64,36 @@ class ButtonView : public ControlView {
         ButtonClicked(serial_);
         UserClicked(serial_);
         break;
-      case BN_SETFOCUS: Focused(); break;
+      case BN_DBLCLK:
+        // BS_NOTIFY (for the focus notices) turns the second press of a
+        // double click into this notice; a push button or check box takes
+        // it as the click it is without that style (a check box toggles
+        // twice). A radio button or an owner-drawn button has it either
+        // way: the first press was the click.
+        if (Type() == BS_PUSHBUTTON || Type() == BS_DEFPUSHBUTTON || Type() == BS_CHECKBOX) {
+          ButtonClicked(serial_);
+          UserClicked(serial_);
+        }
+        break;
+      case BN_SETFOCUS:
+        Focused();
+        // An arrow key that moves the focus within a group of radio
+        // buttons checks the one it reaches.
+        if (IsRadio() && ArrowDown() && ::SendMessageW(hwnd_, BM_GETCHECK, 0, 0) != BST_CHECKED) UserClicked(serial_);
+        break;
       default: break;
     }
   }
   bool UsesText() const override { return true; }
+
+ protected:
+  LONG Type() const { return ::GetWindowLongW(hwnd_, GWL_STYLE) & BS_TYPEMASK; }
+  bool IsRadio() const { return Type() == BS_RADIOBUTTON; }
+  static bool ArrowDown() {
+    for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+      if (::GetKeyState(key) & 0x8000) return true;
+    return false;
+  }
 };
 
 class PushButtonView final : public ButtonView {
@@ -96,6 +123,23 @@ class CheckView final : public ButtonView {
   void SyncKind(Control& c) override {
     int want = c.GetCheck() == 1 ? BST_CHECKED : c.GetCheck() == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
     if (static_cast<int>(::SendMessageW(hwnd_, BM_GETCHECK, 0, 0)) != want) ::SendMessageW(hwnd_, BM_SETCHECK, want, 0);
+    if (c.Kind() == ControlKind::RadioButton) {
+      // A group of radio buttons is one tab stop: its checked button, or
+      // its first while none is checked.
+      const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
+      const bool stop = IsGroupTabStop(c);
+      if (((style & WS_TABSTOP) != 0) != stop) ::SetWindowLongW(hwnd_, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+  }
+
+ private:
+  static bool IsGroupTabStop(const Control& c) {
+    auto* dialog = dynamic_cast<const Dialog*>(c.GetParent());
+    if (!dialog) return true;
+    std::vector<Control*> group = dialog->RadioGroup(c);
+    for (const Control* button : group)
+      if (button->GetCheck() == 1) return button == &c;
+    return group.empty() || group.front() == &c;
   }
 };
 

@@ -2,6 +2,7 @@
 // shown, enabled, list changes), and the choice of the kind's view.
 #include "platform/ui/win32/Win32.h"
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/win32/Views.h"
 
@@ -26,11 +27,32 @@ ControlView* ControlView::OfWindow(HWND hwnd) {
   return nullptr;
 }
 
+namespace {
+
+// Whether the dialog manager's group (what the arrow keys move in) starts
+// at `c`: where the template marks a group, and also where a run of radio
+// buttons begins and where it ends, so that the arrows stay among the
+// buttons the model checks and clears together.
+bool StartsGroup(const Control& c) {
+  if (c.HasStyle(style::kGroup)) return true;
+  auto* dialog = dynamic_cast<const Dialog*>(c.GetParent());
+  if (!dialog) return false;
+  const Control* before = nullptr;
+  for (const auto& other : dialog->Controls()) {
+    if (other.get() == &c) break;
+    before = other.get();
+  }
+  if (!before) return false;
+  return (c.Kind() == ControlKind::RadioButton) != (before->Kind() == ControlKind::RadioButton);
+}
+
+}  // namespace
+
 HWND ControlView::Make(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent, Control& c, int height) {
   Rect r = c.GetRectInParent();
   rect_ = r;
   int id = c.GetDlgCtrlID() > 0 ? c.GetDlgCtrlID() : 0xFFFF;
-  if (c.HasStyle(style::kGroup)) style |= WS_GROUP;
+  if (StartsGroup(c)) style |= WS_GROUP;
   hwnd_ = ::CreateWindowExW(exStyle, cls, L"", style | WS_CHILD, r.left, r.top, r.Width(),
                             height >= 0 ? height : r.Height(), parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);

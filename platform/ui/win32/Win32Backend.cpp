@@ -165,6 +165,7 @@ class Win32Backend final : public Backend {
   // The thread is about to block: the cursor changes now.
   void ShowWaitCursor(bool on) override {
     g_waitCursor = on;
+    shell::TraceMark(on ? "wait cursor on" : "wait cursor off");
     ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(on ? IDC_WAIT : IDC_ARROW)));
   }
 
@@ -190,6 +191,8 @@ class Win32Backend final : public Backend {
       focusDirty_ = false;
       tops_.back()->ShowFocus(FocusedControl());
     }
+    // A test driving the windows waits for this mark after its input.
+    shell::TraceMark("synced");
   }
 
   void ShowModelFocus() {
