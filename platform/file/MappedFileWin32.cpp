@@ -17,24 +17,6 @@ std::string Failure(const char* step, const char* path, DWORD err) {
 
 }  // namespace
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(other.data_), size_(other.size_), error_(std::move(other.error_)) {
-  other.data_ = nullptr;
-  other.size_ = 0;
-}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    Unmap();
-    data_ = other.data_;
-    size_ = other.size_;
-    error_ = std::move(other.error_);
-    other.data_ = nullptr;
-    other.size_ = 0;
-  }
-  return *this;
-}
-
 bool MappedFile::Open(const char* path) {
   Unmap();
   error_.clear();

@@ -102,12 +102,7 @@ void TopView::Sync(bool redraw) {
     window_->label(title_.c_str());
   }
   // Views of controls that no longer exist go first.
-  for (auto it = views_.begin(); it != views_.end();) {
-    if (!detail::FindWindowBySerial(it->first))
-      it = views_.erase(it);
-    else
-      ++it;
-  }
+  std::erase_if(views_, [](const auto& view) { return !detail::FindWindowBySerial(view.first); });
   if (auto* sheet = dynamic_cast<PropertySheet*>(model)) {
     if (Control* tabs = sheet->GetButton(kSheetTabId)) SyncControl(*tabs, window_, 0, 0, redraw);
     for (int i = 0; i < sheet->GetPageCount(); ++i) {

@@ -149,12 +149,7 @@ void TopView::Sync(bool redraw) {
     ::SetWindowTextW(hwnd_, Wide(title_).c_str());
   }
   // Views of controls that no longer exist go first.
-  for (auto it = views_.begin(); it != views_.end();) {
-    if (!detail::FindWindowBySerial(it->first))
-      it = views_.erase(it);
-    else
-      ++it;
-  }
+  std::erase_if(views_, [](const auto& view) { return !detail::FindWindowBySerial(view.first); });
   if (auto* sheet = dynamic_cast<PropertySheet*>(model)) {
     HWND tabs = nullptr;
     if (Control* control = sheet->GetButton(kSheetTabId)) {
